@@ -1,0 +1,38 @@
+#pragma once
+// The preference store: int32 and float32 entries by string key. Reads come from an in-memory
+// mirror; every write is durable when it returns (SQLite in WAL mode, synchronous=NORMAL).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace lk {
+
+class Log;
+
+struct PrefEntry {
+  bool is_float = false;
+  int32_t i = 0;
+  float f = 0;
+};
+
+class PrefStore {
+ public:
+  // path ":memory:" keeps nothing on disk. A file that cannot be opened or is not a store is moved
+  // aside (path + ".corrupt-<unix time>"), an error is logged, and the store starts empty.
+  static std::unique_ptr<PrefStore> open(const std::string& path, Log& log);
+  // Default location: $XDG_DATA_HOME/lanekeep/prefs.sqlite, else ~/.local/share/lanekeep/.
+  static std::string default_path();
+  virtual ~PrefStore() = default;
+
+  // A missing entry, or one of the other type, reads the default.
+  virtual int32_t get_int(const std::string& key, int32_t fallback = 0) const = 0;
+  virtual float get_float(const std::string& key, float fallback = 0) const = 0;
+  virtual void set_int(const std::string& key, int32_t value) = 0;
+  virtual void set_float(const std::string& key, float value) = 0;
+  virtual void delete_all() = 0;
+  virtual bool has(const std::string& key) const = 0;
+  virtual const std::map<std::string, PrefEntry>& entries() const = 0;
+};
+
+}  // namespace lk
