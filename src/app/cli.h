@@ -1,0 +1,42 @@
+#pragma once
+// The command line (see README): options for windowed play and headless runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lk {
+
+struct PrefPreset {
+  std::string key;
+  bool is_float = false;
+  int32_t i = 0;
+  float f = 0;
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  double dt = 1.0 / 60.0;
+  std::optional<std::string> scene;
+  std::optional<int> level;
+  std::optional<std::string> assets;
+  std::optional<std::string> prefs;
+  std::vector<PrefPreset> pref_presets;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> input;
+  int width = 1280, height = 720;
+  std::string ads = "finished";
+  std::optional<std::string> bot;
+  std::optional<std::string> dump;
+  std::optional<std::string> screenshot;
+  bool help = false;
+};
+
+// Throws std::invalid_argument with a message naming the option on a bad command line.
+Options parse_options(const std::vector<std::string>& args);
+const char* usage();
+
+}  // namespace lk

@@ -1,0 +1,11 @@
+#pragma once
+// The state dump: the tests' and designers' window into a run (see README for its fields).
+#include <nlohmann/json.hpp>
+
+namespace lk {
+
+class Engine;
+
+nlohmann::json make_dump(Engine& engine);
+
+}  // namespace lk

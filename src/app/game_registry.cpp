@@ -1,0 +1,28 @@
+#include "app/game_registry.h"
+
+#include "battle/battle_types.h"
+#include "combat/combat_types.h"
+#include "menus/menus_types.h"
+#include "platform/engine_types.h"
+#include "progression/progression_types.h"
+#include "projectiles/projectiles_types.h"
+
+namespace lk {
+
+Registry& game_registry_for_extension() {
+  static Registry registry = [] {
+    Registry r;
+    register_engine_types(r);
+    register_battle_types(r);
+    register_combat_types(r);
+    register_projectiles_types(r);
+    register_progression_types(r);
+    register_menus_types(r);
+    return r;
+  }();
+  return registry;
+}
+
+const Registry& game_registry() { return game_registry_for_extension(); }
+
+}  // namespace lk

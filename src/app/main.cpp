@@ -1,0 +1,25 @@
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  lk::Options options;
+  try {
+    options = lk::parse_options(args);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "lanekeep: %s\n%s", e.what(), lk::usage());
+    return 2;
+  }
+  try {
+    return lk::run_game(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lanekeep: internal error: %s\n", e.what());
+    return 1;
+  }
+}

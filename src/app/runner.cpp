@@ -1,0 +1,164 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/bot.h"
+#include "app/dump.h"
+#include "app/game_registry.h"
+#include "platform/audio.h"
+#include "platform/content_error.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/video.h"
+
+namespace lk {
+
+namespace {
+
+bool read_text(const std::string& path, std::string& out) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+}  // namespace
+
+int run_game(const Options& o) {
+  if (o.help) {
+    std::fputs(usage(), stdout);
+    return 0;
+  }
+  EngineConfig cfg;
+  cfg.fallback_root = LK_DEFAULT_ASSETS;
+  cfg.assets_root = o.assets.value_or(LK_DEFAULT_ASSETS);
+  cfg.screen_width = o.width;
+  cfg.screen_height = o.height;
+  cfg.ads_outcome = o.ads;
+  cfg.seed = o.seed.value_or(static_cast<uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
+
+  Log boot_log;
+  std::unique_ptr<Window> window;
+  if (!o.headless) {
+    window = Window::open("lanekeep", o.width, o.height, boot_log);
+    if (!window) std::fprintf(stderr, "lanekeep: no display could be opened; running headless\n");
+  }
+  cfg.headless = !window;
+  cfg.prefs_path = o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
+
+  std::unique_ptr<Engine> engine;
+  try {
+    engine = std::make_unique<Engine>(game_registry(), cfg);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+    return 2;
+  }
+  Engine& e = *engine;
+  for (const PrefPreset& p : o.pref_presets) {
+    if (p.is_float)
+      e.prefs().set_float(p.key, p.f);
+    else
+      e.prefs().set_int(p.key, p.i);
+  }
+  if (o.input) {
+    std::string text;
+    if (!read_text(*o.input, text)) {
+      std::fprintf(stderr, "lanekeep: --input %s: cannot read the file\n", o.input->c_str());
+      return 2;
+    }
+    try {
+      e.input().load_script(nlohmann::json::parse(text), *o.input);
+    } catch (const nlohmann::json::parse_error& ex) {
+      std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", o.input->c_str(), ex.what());
+      return 2;
+    } catch (const ContentError& ex) {
+      std::fprintf(stderr, "lanekeep: %s\n", ex.what());
+      return 2;
+    }
+  }
+  std::unique_ptr<FrameHook> bot;
+  if (o.bot) {
+    std::string why;
+    bot = make_bot(*o.bot, why);
+    if (!bot) {
+      std::fprintf(stderr, "lanekeep: --bot: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  try {
+    if (o.scene)
+      e.start(*o.scene);
+    else
+      e.start(o.level.value_or(0));
+  } catch (const ContentError& ex) {
+    std::fprintf(stderr, "lanekeep: %s\n", ex.what());
+    return 2;
+  }
+
+  if (window) e.audio().set_output(AudioOutput::open(e.log()));
+  int64_t limit = -1;
+  if (o.frames) limit = *o.frames;
+  if (o.seconds) limit = static_cast<int64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+  if (limit < 0 && cfg.headless) limit = 600;  // ten seconds of a headless run by default
+
+  DrawList list;
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  if (window) e.render = [&] {
+    build_draw_list(e, list);
+    window->present(list);
+  };
+  int64_t frames = 0;
+  try {
+    while ((limit < 0 || frames < limit) && !e.quit_requested()) {
+      float dt = static_cast<float>(o.dt);
+      if (window) {
+        InputFrame in;
+        window->poll(in);
+        if (in.quit_requested) e.quit();
+        e.input().feed(in.keys_down, {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+        auto now = clock::now();
+        dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+      }
+      if (bot) {
+        bot->before_frame(e);
+        if (bot->finished(e)) e.quit();
+      }
+      e.run_frame(dt);
+      ++frames;
+    }
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());
+    return 1;
+  }
+
+  int code = 0;
+  if (o.screenshot) {
+    build_draw_list(e, list);
+    if (!render_png(list, *o.screenshot, e.log())) code = 1;
+  }
+  if (o.dump) {
+    std::ofstream out(*o.dump);
+    out << make_dump(e).dump(1) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "lanekeep: --dump %s: cannot write the file\n", o.dump->c_str());
+      code = 1;
+    }
+  }
+  std::fprintf(stderr, "lanekeep: ran %lld frames (%.2f s of game time) of scene %s%s%s\n",
+               static_cast<long long>(frames), e.time(), e.scene_name().c_str(),
+               cfg.headless ? " headless" : " in a window", e.quit_requested() ? ", quit" : "");
+  return code;
+}
+
+}  // namespace lk

@@ -1,0 +1,52 @@
+#include "platform/audio.h"
+
+#include "platform/engine.h"
+#include "platform/video.h"
+
+namespace lk {
+
+void AudioSource::play() {
+  AudioSystem& a = engine().audio();
+  if (voice_ < 0) voice_ = a.new_voice();
+  playing_ = true;
+  a.play(voice_, *this);
+}
+
+void AudioSource::stop() {
+  if (!playing_) return;
+  playing_ = false;
+  engine().audio().stop(voice_);
+}
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::set_output(std::unique_ptr<AudioOutput> out) {
+  out_ = std::move(out);
+  if (out_) out_->set_master(volume_);
+}
+
+void AudioSystem::set_mixer_float(const std::string& param, float value) {
+  if (param != "volume") {
+    engine_.log().warning("audio mixer has no exposed parameter \"" + param + "\"");
+    return;
+  }
+  volume_ = value;
+  if (out_) out_->set_master(value < 0 ? 0 : (value > 1 ? 1 : value));
+}
+
+float AudioSystem::mixer_float(const std::string& param) const {
+  return param == "volume" ? volume_ : 0;
+}
+
+void AudioSystem::play(int voice, const AudioSource& src) {
+  plays_.push_back({engine_.frame(), src.name, src.clip.asset ? src.clip.asset->name : ""});
+  if (plays_.size() > 20000) plays_.erase(plays_.begin(), plays_.begin() + 10000);
+  if (out_ && src.clip.asset) out_->play(voice, src.clip.asset->path, src.volume, src.loop);
+}
+
+void AudioSystem::stop(int voice) {
+  if (out_) out_->stop(voice);
+}
+
+}  // namespace lk

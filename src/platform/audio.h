@@ -1,0 +1,66 @@
+#pragma once
+// Audio model: clips, sources (name, clip, volume, loop, mixer group; play restarts), one mixer
+// whose exposed parameter "volume" is the master gain. Every play is recorded for tests and the
+// dump; a real output device plays it when one is attached.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+
+namespace lk {
+
+class Engine;
+class AudioOutput;
+
+class AudioSource : public Behaviour {
+ public:
+  std::string name;
+  AudioClip clip;
+  float volume = 1;
+  bool loop = false;
+  MixerGroup outputAudioMixerGroup;
+
+  void play();
+  void stop();
+  bool is_playing() const { return playing_; }
+  void on_disable() override { stop(); }
+
+ private:
+  bool playing_ = false;
+  int voice_ = -1;
+};
+
+struct SoundPlay {
+  uint64_t frame;
+  std::string name;
+  std::string clip;
+};
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem();
+
+  void set_output(std::unique_ptr<AudioOutput> out);
+  // The mixer's exposed parameters; "volume" is a linear gain 0..1 applied to every group.
+  void set_mixer_float(const std::string& param, float value);
+  float mixer_float(const std::string& param) const;
+
+  const std::vector<SoundPlay>& plays() const { return plays_; }
+  // Source plumbing.
+  int new_voice() { return next_voice_++; }
+  void play(int voice, const AudioSource& src);
+  void stop(int voice);
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<AudioOutput> out_;
+  float volume_ = 1;
+  std::vector<SoundPlay> plays_;
+  int next_voice_ = 0;
+};
+
+}  // namespace lk

@@ -1,0 +1,70 @@
+#pragma once
+// The content root: build list, scenes, templates (prefabs) and assets. Scene files are read and
+// parsed off the main thread (read_scene); objects are built on the main thread (build_scene).
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/registry.h"
+
+namespace lk {
+
+class Engine;
+class GameObject;
+struct AnimController;
+
+struct SceneData {
+  int index = -1;
+  std::string name;
+  std::string file;
+  nlohmann::json json;
+};
+
+class Content {
+ public:
+  Content(Engine& engine, std::string root, std::string fallback_root);
+  ~Content();
+
+  int scene_count() const { return static_cast<int>(scene_files_.size()); }
+  int scene_index(std::string_view name) const;  // -1 when unknown
+  const std::string& root() const { return root_; }
+
+  // Thread-safe: reads and parses one scene file. Throws ContentError.
+  std::unique_ptr<SceneData> read_scene(int index) const;
+  // Builds the scene's objects aside from the live scene (as templates, no hooks). Throws
+  // ContentError and frees what it built.
+  std::vector<GameObject*> build_scene(const SceneData& data);
+
+  // Templates and assets, loaded once and kept for the engine's life.
+  Prefab prefab(const std::string& path);
+  const SpriteAsset* sprite(const std::string& name);
+  const ClipAsset* clip(const std::string& name);
+  const FontAsset* font(const std::string& name);
+  const AnimController* controller(const std::string& name);
+  // A file under the content root, else under the fallback root; empty when neither has it.
+  std::string find_file(const std::string& relative) const;
+  // Reads and parses a JSON file of the root. Throws ContentError.
+  nlohmann::json read_json(const std::string& relative, std::string* shown_path = nullptr) const;
+
+ private:
+  class FileBuilder;
+  void load_build_list();
+
+  Engine& engine_;
+  std::string root_;
+  std::string fallback_;
+  std::vector<std::string> scene_files_;
+  std::vector<std::string> scene_names_;
+  std::unordered_map<std::string, Prefab> prefabs_;
+  std::unordered_map<std::string, std::unique_ptr<SpriteAsset>> sprites_;
+  std::unordered_map<std::string, std::unique_ptr<ClipAsset>> clips_;
+  std::unordered_map<std::string, std::unique_ptr<FontAsset>> fonts_;
+  std::unordered_map<std::string, std::unique_ptr<AnimController>> controllers_;
+};
+
+}  // namespace lk

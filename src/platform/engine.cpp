@@ -1,0 +1,652 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "platform/ads.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/content.h"
+#include "platform/input.h"
+#include "platform/physics2d.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+namespace {
+Engine* g_current = nullptr;
+
+bool by_order(const Behaviour* a, const Behaviour* b) {
+  int oa = a->type().execution_order, ob = b->type().execution_order;
+  return oa != ob ? oa < ob : a->state().seq < b->state().seq;
+}
+}  // namespace
+
+struct Engine::PendingLoad {
+  std::shared_ptr<AsyncLoad> op;  // null for a synchronous load
+  int index = -1;
+  std::thread worker;
+  std::unique_ptr<SceneData> data;  // read and parsed by the worker
+  std::string error;
+  std::atomic<bool> ready{false};
+  bool reported = false;  // progress 0.9 has been visible for a frame
+  ~PendingLoad() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+Engine& Engine::current() { return *g_current; }
+Engine* Engine::current_or_null() { return g_current; }
+
+Engine::Engine(const Registry& registry, EngineConfig config)
+    : registry_(registry), config_(std::move(config)), rng_(static_cast<uint32_t>(config_.seed)) {
+  static uint64_t epochs = 0;
+  epoch_ = ++epochs;
+  g_current = this;
+  log_.echo = config_.log_echo;
+  registry_.reset_statics();
+  by_type_.resize(registry_.types().size());
+  prefs_ = PrefStore::open(config_.prefs_path, log_);
+  input_ = std::make_unique<Input>(*this);
+  physics_ = std::make_unique<Physics2D>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  ui_ = std::make_unique<UiSystem>(*this);
+  tweens_ = std::make_unique<TweenSystem>();
+  auto outcome = ads_outcome_from_name(config_.ads_outcome).value_or(AdsOutcome::Finished);
+  ads_ = std::make_unique<LocalAdsService>(outcome);
+  content_ = std::make_unique<Content>(*this, config_.assets_root, config_.fallback_root);
+  physics_->load_layer_matrix();
+}
+
+Engine::~Engine() {
+  pending_loads_.clear();
+  routines_.stop_all();
+  scheduler_.cancel_all();
+  // Objects go without hooks: the run is over.
+  store_.clear();
+  templates_.clear();
+  content_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+void Engine::set_ads(std::unique_ptr<AdsService> ads) { ads_ = std::move(ads); }
+
+int Engine::random_int(int lo, int hi) {
+  if (hi <= lo) return lo;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+  return static_cast<int>(lo + static_cast<int64_t>(rng_() % span));
+}
+
+float Engine::random_float(float lo, float hi) {
+  double u = static_cast<double>(rng_()) / 4294967295.0;
+  return static_cast<float>(lo + (hi - lo) * u);
+}
+
+int Engine::scene_count() const { return content_->scene_count(); }
+
+// ---- Objects ------------------------------------------------------------------------------
+
+GameObject* Engine::new_object(std::string name, bool is_template) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  raw->handle_ = HandleId{&handles_, handles_.acquire(raw), 0};
+  raw->handle_.generation = handles_.generation(raw->handle_.index);
+  raw->serial_ = ++object_serial_;
+  raw->is_template_ = is_template;
+  if (is_template) {
+    templates_.push_back(std::move(obj));
+  } else {
+    store_.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+Behaviour* Engine::attach_behaviour(GameObject& object, const TypeInfo& type,
+                                    std::unique_ptr<Behaviour> b, bool is_template) {
+  Behaviour* raw = b.get();
+  uint32_t index = handles_.acquire(raw);
+  raw->attach(&object, &type, HandleId{&handles_, index, handles_.generation(index)});
+  raw->state() = {};
+  raw->state().seq = next_seq();
+  object.behaviours_.push_back(std::move(b));
+  if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
+  if (!is_template) {
+    by_type_[type.id].push_back(raw);
+    added_.push_back(raw);
+  }
+  return raw;
+}
+
+GameObject* Engine::create_object(std::string name, GameObject* parent) {
+  GameObject* o = new_object(std::move(name), false);
+  objects_.push_back(o);
+  if (parent) set_parent_raw(*o, parent);
+  o->active_in_hierarchy_ = !parent || parent->active_in_hierarchy();
+  return o;
+}
+
+void Engine::set_parent_raw(GameObject& child, GameObject* parent) {
+  if (child.parent_) std::erase(child.parent_->children_, &child);
+  child.parent_ = parent;
+  if (parent) parent->children_.push_back(&child);
+}
+
+GameObject* Engine::copy_tree(const GameObject& original, bool as_template, RemapTable& remap) {
+  GameObject* copy = new_object(original.name_, as_template);
+  copy->tag_ = original.tag_;
+  copy->layer_ = original.layer_;
+  copy->active_self_ = original.active_self_;
+  copy->local_position_ = original.local_position_;
+  copy->local_rotation_ = original.local_rotation_;
+  copy->local_scale_ = original.local_scale_;
+  remap.map[&original] = copy->handle_;
+  for (auto& b : original.behaviours_) {
+    Behaviour* nb = attach_behaviour(*copy, b->type(), b->type().copy(*b), as_template);
+    nb->set_enabled_raw(b->enabled());
+    remap.map[b.get()] = nb->handle_id();
+  }
+  for (GameObject* c : original.children_) {
+    GameObject* cc = copy_tree(*c, as_template, remap);
+    set_parent_raw(*cc, copy);
+  }
+  return copy;
+}
+
+void Engine::register_tree(GameObject& root) {
+  objects_.push_back(&root);
+  for (GameObject* c : root.children_) register_tree(*c);
+}
+
+namespace {
+void remap_tree(GameObject& o, const RemapTable& remap) {
+  for (auto& b : o.behaviours()) {
+    for (auto& f : b->type().fields)
+      if (f.codec->remap) f.codec->remap(f.address(b.get()), remap);
+  }
+  for (GameObject* c : o.children()) remap_tree(*c, remap);
+}
+}  // namespace
+
+GameObject* Engine::clone(const GameObject& original, Vec3 position, Quat rotation,
+                          GameObject* parent) {
+  RemapTable remap;
+  GameObject* root = copy_tree(original, false, remap);
+  remap_tree(*root, remap);
+  register_tree(*root);
+  if (parent) set_parent_raw(*root, parent);
+  root->set_position(position);
+  root->set_rotation(rotation);
+  activate_tree(*root);
+  return root;
+}
+
+GameObject* Engine::clone(const Prefab& prefab, Vec3 position, Quat rotation,
+                          GameObject* parent) {
+  if (!prefab.root) {
+    log_.error("clone of an empty template reference");
+    return nullptr;
+  }
+  return clone(*prefab.root, position, rotation, parent);
+}
+
+void Engine::collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active) {
+  if (only_active && !o.active_in_hierarchy_) return;
+  for (auto& b : o.behaviours_) out.push_back(b.get());
+  for (GameObject* c : o.children_) collect_preorder(*c, out, only_active);
+}
+
+void Engine::run_enable_hooks(std::vector<Behaviour*>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
+    return a->type().execution_order < b->type().execution_order;
+  });
+  for (Behaviour* b : list) {
+    GameObject& o = b->game_object();
+    if (b->state().destroying || o.destroying_ || !o.active_in_hierarchy_) continue;
+    if (!b->state().created) {
+      b->state().created = true;
+      pending_start_.push_back(b);
+      b->on_create();
+    }
+    if (b->enabled() && !b->state().enable_called && o.active_in_hierarchy_ &&
+        !b->state().destroying) {
+      b->state().enable_called = true;
+      b->on_enable();
+    }
+  }
+}
+
+void Engine::activate_tree(GameObject& root) {
+  bool parent_active = !root.parent_ || root.parent_->active_in_hierarchy_;
+  std::vector<Behaviour*> on, off;
+  update_hierarchy_flags(root, parent_active, on, off);
+  run_enable_hooks(on);
+}
+
+void Engine::update_hierarchy_flags(GameObject& o, bool parent_active, std::vector<Behaviour*>& on,
+                                    std::vector<Behaviour*>& off) {
+  bool now = parent_active && o.active_self_;
+  bool was = o.active_in_hierarchy_;
+  o.active_in_hierarchy_ = now;
+  if (now && !was)
+    for (auto& b : o.behaviours_) on.push_back(b.get());
+  if (!now && was)
+    for (auto& b : o.behaviours_) off.push_back(b.get());
+  for (GameObject* c : o.children_) update_hierarchy_flags(*c, now, on, off);
+}
+
+void Engine::set_active(GameObject& object, bool active) {
+  if (object.destroying_) return;
+  if (object.active_self_ == active && !object.is_template_) {
+    return;
+  }
+  object.active_self_ = active;
+  if (object.is_template_) return;
+  bool parent_active = !object.parent_ || object.parent_->active_in_hierarchy_;
+  std::vector<Behaviour*> on, off;
+  update_hierarchy_flags(object, parent_active, on, off);
+  for (Behaviour* b : off) {
+    stop_routines(*b);
+    if (b->state().enable_called) {
+      b->state().enable_called = false;
+      b->on_disable();
+    }
+  }
+  run_enable_hooks(on);
+}
+
+void Engine::set_behaviour_enabled(Behaviour& b, bool enabled) {
+  if (b.enabled() == enabled) return;
+  b.set_enabled_raw(enabled);
+  GameObject& o = b.game_object();
+  if (o.is_template_ || b.state().destroying || !o.active_in_hierarchy_) return;
+  if (enabled) {
+    std::vector<Behaviour*> one{&b};
+    run_enable_hooks(one);
+  } else if (b.state().enable_called) {
+    b.state().enable_called = false;
+    b.on_disable();
+  }
+}
+
+void Engine::stop_routines(Behaviour& b) { routines_.stop(b); }
+
+void Engine::mark_survivor(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->survives_ = true;
+}
+
+void Engine::destroy(GameObject* object, float delay) {
+  if (!object || object->is_template_) return;
+  if (delay > 0) {
+    delayed_destroy_.push_back({Ref<GameObject>(object), time_ + delay});
+    return;
+  }
+  if (object->destroying_) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroying_ = true;
+    for (auto& b : o->behaviours_) {
+      scheduler_.cancel(*b);
+      routines_.stop(*b);
+    }
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+  pending_destroy_.push_back(object);
+}
+
+void Engine::destroy(Behaviour* b) {
+  if (!b || b->state().destroying) return;
+  b->state().destroying = true;
+  scheduler_.cancel(*b);
+  routines_.stop(*b);
+  pending_behaviour_destroy_.push_back(b);
+}
+
+Behaviour* Engine::find_first(const TypeInfo& type) {
+  for (Behaviour* b : by_type_[type.id])
+    if (b && !b->state().destroying && b->game_object().active_in_hierarchy()) return b;
+  return nullptr;
+}
+
+GameObject* Engine::find_object(std::string_view name) {
+  for (GameObject* o : objects_)
+    if (o && o->active_in_hierarchy_ && !o->destroying_ && o->name_ == name) return o;
+  return nullptr;
+}
+
+Camera* Engine::main_camera() { return find_first<Camera>(); }
+
+void Engine::invoke(Behaviour& owner, std::string_view op_name, float delay, float period,
+                    bool repeat) {
+  const OpInfo* op = owner.type().find_op(op_name);
+  if (!op || op->arg != ArgKind::None) {
+    log_.error("invoke: " + owner.type().name + " has no operation " + std::string(op_name) +
+               " without arguments");
+    return;
+  }
+  if (owner.state().destroying || owner.game_object().destroying_) return;
+  scheduler_.add(owner, *op, time_ + delay, period, repeat);
+}
+
+void Engine::start_routine(Behaviour& owner, Routine routine) {
+  if (routine.done()) return;
+  if (owner.state().destroying || owner.game_object().destroying_ ||
+      !owner.game_object().active_in_hierarchy_)
+    return;  // the routine is dropped with its frame
+  routines_.add(owner, routine.release());
+}
+
+void Engine::send_message(GameObject& object, std::string_view op_name) {
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+    Behaviour* b = object.behaviours_[i].get();
+    if (!b->is_active_and_enabled()) continue;
+    const OpInfo* op = b->type().find_op(op_name);
+    if (!op || op->arg != ArgKind::None) continue;
+    OpArg none;
+    op->call(*b, none);
+  }
+}
+
+// ---- Frame --------------------------------------------------------------------------------
+
+void Engine::start_phase() {
+  if (!added_.empty()) {
+    std::sort(added_.begin(), added_.end(), by_order);
+    std::vector<Behaviour*> merged;
+    merged.reserve(live_.size() + added_.size());
+    std::merge(live_.begin(), live_.end(), added_.begin(), added_.end(),
+               std::back_inserter(merged), by_order);
+    live_.swap(merged);
+    added_.clear();
+  }
+  for (int pass = 0; pass < 8 && !pending_start_.empty(); ++pass) {
+    start_scratch_.swap(pending_start_);
+    pending_start_.clear();
+    std::stable_sort(start_scratch_.begin(), start_scratch_.end(), by_order);
+    for (Behaviour* b : start_scratch_) {
+      if (b->state().destroying || b->game_object().destroying_) continue;
+      if (b->enabled() && b->game_object().active_in_hierarchy_) {
+        b->state().started = true;
+        b->on_start();
+      } else {
+        pending_start_.push_back(b);
+      }
+    }
+    start_scratch_.clear();
+    bool fresh = false;
+    for (Behaviour* b : pending_start_)
+      if (b->enabled() && b->game_object().active_in_hierarchy_) fresh = true;
+    if (!fresh) break;
+  }
+}
+
+void Engine::run_updates(bool fixed) {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = live_[i];
+    if (!b || !b->state().started || !b->enabled() || b->state().destroying) continue;
+    const GameObject& o = b->game_object();
+    if (!o.active_in_hierarchy_ || o.destroying_) continue;
+    if (fixed)
+      b->on_fixed_update();
+    else
+      b->on_update();
+  }
+}
+
+void Engine::run_frame(float real_dt) {
+  ++frame_;
+  apply_pending_loads();
+  input_->begin_frame(frame_);
+  ui_->route_input();
+  float dt = std::min(real_dt, 1.0f / 3.0f) * time_scale_;
+  delta_time_ = dt;
+  time_ += dt;
+
+  accumulator_ += dt;
+  while (accumulator_ >= kFixedStep - 1e-7) {
+    accumulator_ -= kFixedStep;
+    start_phase();
+    run_updates(true);
+    physics_->step(kFixedStep);
+  }
+  start_phase();
+  run_updates(false);
+
+  scheduler_.run_due(time_);
+  routines_.run_due(time_, frame_);
+  ads_->tick();
+
+  if (dt > 0) {
+    for (Animator* a : find_all<Animator>())
+      if (a->enabled()) a->advance(dt);
+    tweens_->advance(dt);
+  }
+  if (render) render();
+  end_of_frame();
+}
+
+void Engine::end_of_frame() {
+  for (std::size_t i = 0; i < delayed_destroy_.size();) {
+    if (delayed_destroy_[i].due <= time_) {
+      if (GameObject* o = delayed_destroy_[i].object.get()) destroy(o);
+      delayed_destroy_.erase(delayed_destroy_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (pending_destroy_.empty() && pending_behaviour_destroy_.empty() && !lists_dirty_) return;
+
+  // Hooks first, while every object is still whole.
+  std::vector<GameObject*> doomed;
+  for (GameObject* root : pending_destroy_) {
+    std::vector<Behaviour*> list;
+    collect_preorder(*root, list, false);
+    for (Behaviour* b : list) {
+      if (b->state().enable_called) {
+        b->state().enable_called = false;
+        b->on_disable();
+      }
+    }
+    for (Behaviour* b : list) {
+      if (b->state().created) b->on_destroy();
+      b->state().destroying = true;
+    }
+    doomed.push_back(root);
+  }
+  pending_destroy_.clear();
+  for (Behaviour* b : pending_behaviour_destroy_) {
+    if (b->state().enable_called) {
+      b->state().enable_called = false;
+      b->on_disable();
+    }
+    if (b->state().created) b->on_destroy();
+  }
+
+  // Then the lists, then the memory.
+  auto dead = [](Behaviour* b) { return b->state().destroying; };
+  for (auto& list : by_type_) std::erase_if(list, dead);
+  std::erase_if(live_, dead);
+  std::erase_if(added_, dead);
+  std::erase_if(pending_start_, dead);
+  for (Behaviour* b : pending_behaviour_destroy_) {
+    GameObject& o = b->game_object();
+    if (o.rect_ == b) o.rect_ = nullptr;
+    handles_.release(b->handle_id().index);
+    std::erase_if(o.behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+  }
+  pending_behaviour_destroy_.clear();
+  for (GameObject* root : doomed) {
+    if (root->destroying_ && root->handle_.get() == root) finish_destroy(*root);
+  }
+  std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
+  std::erase_if(store_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+  lists_dirty_ = false;
+}
+
+void Engine::finish_destroy(GameObject& object) {
+  if (object.parent_ && !object.parent_->destroying_) std::erase(object.parent_->children_, &object);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
+    handles_.release(o->handle_.index);
+    o->handle_ = {};
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+}
+
+// ---- Scenes -------------------------------------------------------------------------------
+
+void Engine::start(int index) {
+  auto data = content_->read_scene(index);
+  swap_scene(*data);
+}
+
+void Engine::start(std::string_view name) {
+  int index = content_->scene_index(name);
+  if (index < 0) throw ContentError("no scene named \"" + std::string(name) + "\" in build.json");
+  start(index);
+}
+
+void Engine::load_scene(int index) {
+  auto p = std::make_unique<PendingLoad>();
+  p->index = index;
+  pending_loads_.push_back(std::move(p));
+}
+
+void Engine::load_scene(std::string_view name) {
+  int index = content_->scene_index(name);
+  if (index < 0) {
+    log_.error("load_scene: no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  load_scene(index);
+}
+
+std::shared_ptr<AsyncLoad> Engine::load_scene_async(int index) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->index = index;
+  auto p = std::make_unique<PendingLoad>();
+  p->op = op;
+  p->index = index;
+  PendingLoad* raw = p.get();
+  Content* content = content_.get();
+  raw->worker = std::thread([raw, content, index] {
+    try {
+      raw->data = content->read_scene(index);
+    } catch (const std::exception& e) {
+      raw->error = e.what();
+    }
+    raw->ready = true;
+  });
+  pending_loads_.push_back(std::move(p));
+  return op;
+}
+
+void Engine::apply_pending_loads() {
+  while (!pending_loads_.empty()) {
+    PendingLoad& p = *pending_loads_.front();
+    if (p.op) {
+      // Headless runs wait for the worker so that progress is the same on every machine.
+      if (config_.headless && p.worker.joinable()) p.worker.join();
+      if (!p.ready) return;
+      if (p.worker.joinable()) p.worker.join();
+      if (!p.error.empty()) {
+        log_.error(p.error);
+        p.op->failed = true;
+        pending_loads_.erase(pending_loads_.begin());
+        continue;
+      }
+      if (!p.reported) {
+        p.reported = true;
+        p.op->progress = 0.9f;
+        return;
+      }
+    }
+    std::unique_ptr<PendingLoad> load = std::move(pending_loads_.front());
+    pending_loads_.erase(pending_loads_.begin());
+    try {
+      std::unique_ptr<SceneData> data =
+          load->data ? std::move(load->data) : content_->read_scene(load->index);
+      swap_scene(*data);
+      if (load->op) {
+        load->op->progress = 1;
+        load->op->done = true;
+      }
+    } catch (const std::exception& e) {
+      log_.error(e.what());
+      if (load->op) load->op->failed = true;
+    }
+    return;  // one swap per frame
+  }
+}
+
+void Engine::swap_scene(SceneData& data) {
+  // Built aside first: a broken file leaves the current scene untouched.
+  std::vector<GameObject*> roots = content_->build_scene(data);
+  for (GameObject* o : objects_)
+    if (!o->parent_ && !o->survives_) destroy(o);
+  delayed_destroy_.clear();
+  end_of_frame();
+  for (GameObject* root : roots) adopt_tree(*root);
+  scene_index_ = data.index;
+  scene_name_ = data.name;
+  std::vector<Behaviour*> list, off;
+  for (GameObject* root : roots) update_hierarchy_flags(*root, true, list, off);
+  std::stable_sort(list.begin(), list.end(), by_order);
+  run_enable_hooks(list);
+}
+
+void Engine::adopt_tree(GameObject& root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  // Keep creation order: objects were made in pre-order.
+  std::sort(order.begin(), order.end(),
+            [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  for (GameObject* o : order) {
+    auto it = std::find_if(templates_.begin(), templates_.end(),
+                           [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+    if (it != templates_.end()) {
+      store_.push_back(std::move(*it));
+      templates_.erase(it);
+    }
+    o->is_template_ = false;
+    objects_.push_back(o);
+    for (auto& b : o->behaviours_) {
+      by_type_[b->type().id].push_back(b.get());
+      added_.push_back(b.get());
+    }
+  }
+}
+
+void Engine::discard_tree(GameObject& root) {
+  std::vector<GameObject*> all{&root};
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (GameObject* c : all[i]->children_) all.push_back(c);
+  if (root.parent_) std::erase(root.parent_->children_, &root);
+  for (GameObject* o : all) {
+    for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
+    handles_.release(o->handle_.index);
+  }
+  std::erase_if(templates_, [&](const std::unique_ptr<GameObject>& p) {
+    return std::find(all.begin(), all.end(), p.get()) != all.end();
+  });
+}
+
+}  // namespace lk

@@ -1,0 +1,329 @@
+#pragma once
+// The engine context: scene objects and their behaviours, scenes, the frame loop, time, random
+// numbers, invocations and routines, and the services behaviours call. One per process at a time.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/handle.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/scheduler.h"
+
+namespace lk {
+
+class PrefStore;
+class Input;
+class Physics2D;
+class AudioSystem;
+class UiSystem;
+class TweenSystem;
+class AdsService;
+class Content;
+class Camera;
+struct SceneData;
+
+struct EngineConfig {
+  std::string assets_root;    // content root (build.json, scenes, prefabs, anim, sprites...)
+  std::string fallback_root;  // the game's own root, for files the first one lacks
+  int screen_width = 1280;
+  int screen_height = 720;
+  uint64_t seed = 1;
+  bool headless = true;
+  std::string prefs_path = ":memory:";
+  std::string ads_outcome = "finished";
+  bool log_echo = true;
+};
+
+// An asynchronous scene load: progress 0..0.9 while preparing, done once swapped in.
+struct AsyncLoad {
+  int index = -1;
+  float progress = 0;
+  bool done = false;
+  bool failed = false;
+};
+
+template <class T>
+class FindRange;
+
+class Engine {
+ public:
+  Engine(const Registry& registry, EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* current_or_null();
+
+  const EngineConfig& config() const { return config_; }
+  // Distinct for every engine made in this process.
+  uint64_t epoch() const { return epoch_; }
+  const Registry& registry() const { return registry_; }
+  Log& log() { return log_; }
+  PrefStore& prefs() { return *prefs_; }
+  Input& input() { return *input_; }
+  Physics2D& physics() { return *physics_; }
+  AudioSystem& audio() { return *audio_; }
+  UiSystem& ui() { return *ui_; }
+  TweenSystem& tweens() { return *tweens_; }
+  AdsService& ads() { return *ads_; }
+  Content& content() { return *content_; }
+  void set_ads(std::unique_ptr<AdsService> ads);
+
+  // Time. dt is the scaled frame time; game time stands still at time scale 0.
+  double time() const { return time_; }
+  float delta_time() const { return delta_time_; }
+  float fixed_delta_time() const { return kFixedStep; }
+  uint64_t frame() const { return frame_; }
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  static constexpr float kFixedStep = 0.02f;
+
+  // Random: random_int draws lo..hi-1 (lo when hi <= lo); random_float includes both ends.
+  int random_int(int lo, int hi);
+  float random_float(float lo, float hi);
+
+  // Scenes. start() loads the first scene now and throws ContentError when it is broken; later
+  // loads happen at the start of the next frame and keep the current scene on failure.
+  void start(int index);
+  void start(std::string_view name);
+  void load_scene(int index);
+  void load_scene(std::string_view name);
+  std::shared_ptr<AsyncLoad> load_scene_async(int index);
+  int scene_index() const { return scene_index_; }
+  const std::string& scene_name() const { return scene_name_; }
+  int scene_count() const;
+
+  // One frame (DESIGN.md frame order). `render` runs at step 7 when set.
+  void run_frame(float real_dt);
+  std::function<void()> render;
+  void quit() { quit_ = true; }
+  bool quit_requested() const { return quit_; }
+
+  // Objects.
+  GameObject* create_object(std::string name, GameObject* parent = nullptr);
+  // Clones a template or a live object at a world position and rotation; runs on_create and
+  // on_enable inside the call when the clone is active.
+  GameObject* clone(const GameObject& original, Vec3 position, Quat rotation,
+                    GameObject* parent = nullptr);
+  GameObject* clone(const Prefab& prefab, Vec3 position, Quat rotation,
+                    GameObject* parent = nullptr);
+  void destroy(GameObject* object, float delay = 0);
+  void destroy(Behaviour* behaviour);
+  template <class T>
+  T* add_component(GameObject& object);
+
+  // Scene searches: exact class, behaviours on objects active in the hierarchy, creation order.
+  template <class T>
+  T* find_first();
+  template <class T>
+  FindRange<T> find_all();
+  Behaviour* find_first(const TypeInfo& type);
+  GameObject* find_object(std::string_view name);  // active object by exact name
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  const std::vector<Behaviour*>& instances(const TypeInfo& type) const {
+    return by_type_[type.id];
+  }
+  Camera* main_camera();
+
+  // Invocations and routines (Behaviour forwards here).
+  void invoke(Behaviour& owner, std::string_view op, float delay, float period, bool repeat);
+  void cancel_invokes(Behaviour& owner) { scheduler_.cancel(owner); }
+  void start_routine(Behaviour& owner, Routine routine);
+  // Calls a registered no-argument operation on every enabled behaviour of the object that has
+  // it (animation events).
+  void send_message(GameObject& object, std::string_view op);
+
+  // Engine internals used by GameObject, Behaviour and the content loader.
+  void set_active(GameObject& object, bool active);
+  void set_behaviour_enabled(Behaviour& b, bool enabled);
+  GameObject* new_object(std::string name, bool is_template);
+  Behaviour* attach_behaviour(GameObject& object, const TypeInfo& type,
+                              std::unique_ptr<Behaviour> b, bool is_template);
+  void set_parent_raw(GameObject& child, GameObject* parent);
+  // Copies a hierarchy without registering or running hooks.
+  GameObject* copy_tree(const GameObject& original, bool as_template, RemapTable& remap);
+  void register_tree(GameObject& root);
+  void activate_tree(GameObject& root);
+  void mark_survivor(GameObject& object);
+  // Turns a tree built as a template (aside from the scene) into live scene objects.
+  void adopt_tree(GameObject& root);
+  // Frees a template tree that will never be used (a broken file).
+  void discard_tree(GameObject& root);
+  uint64_t next_seq() { return ++seq_; }
+  const HandleTable& handles() const { return handles_; }
+
+ private:
+  void apply_pending_loads();
+  void swap_scene(SceneData& data);
+  void start_phase();
+  void run_updates(bool fixed);
+  void end_of_frame();
+  void finish_destroy(GameObject& object);
+  void run_enable_hooks(std::vector<Behaviour*>& list);
+  void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
+  void stop_routines(Behaviour& b);
+  void update_hierarchy_flags(GameObject& o, bool parent_active, std::vector<Behaviour*>& on,
+                              std::vector<Behaviour*>& off);
+
+  const Registry& registry_;
+  EngineConfig config_;
+  Log log_;
+  HandleTable handles_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<AdsService> ads_;
+  std::unique_ptr<Content> content_;
+  Scheduler scheduler_;
+  RoutineRunner routines_;
+
+  std::mt19937 rng_;
+  double time_ = 0;
+  float delta_time_ = 0;
+  double accumulator_ = 0;
+  uint64_t frame_ = 0;
+  float time_scale_ = 1;
+  bool quit_ = false;
+  uint64_t seq_ = 0;
+  uint64_t object_serial_ = 0;
+  uint64_t epoch_ = 0;
+
+  int scene_index_ = -1;
+  std::string scene_name_;
+
+  std::vector<std::unique_ptr<GameObject>> store_;      // live objects, creation order
+  std::vector<std::unique_ptr<GameObject>> templates_;  // template hierarchies
+  std::vector<GameObject*> objects_;                    // live objects, creation order
+  std::vector<std::vector<Behaviour*>> by_type_;        // per class, creation order
+  std::vector<Behaviour*> live_;                        // update order (execution order, seq)
+  std::vector<Behaviour*> added_;
+  std::vector<Behaviour*> pending_start_;
+  std::vector<Behaviour*> start_scratch_;
+  std::vector<GameObject*> pending_destroy_;
+  std::vector<Behaviour*> pending_behaviour_destroy_;
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayed_destroy_;
+  bool lists_dirty_ = false;
+
+  struct PendingLoad;
+  std::vector<std::unique_ptr<PendingLoad>> pending_loads_;
+};
+
+template <class T>
+class FindRange {
+ public:
+  FindRange(const std::vector<Behaviour*>* list) : list_(list), size_(list ? list->size() : 0) {}
+  class iterator {
+   public:
+    iterator(const std::vector<Behaviour*>* l, size_t i, size_t n) : l_(l), i_(i), n_(n) {
+      skip();
+    }
+    T* operator*() const { return static_cast<T*>((*l_)[i_]); }
+    iterator& operator++() {
+      ++i_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+   private:
+    void skip() {
+      while (i_ < n_) {
+        Behaviour* b = (*l_)[i_];
+        if (b && !b->state().destroying && b->game_object().active_in_hierarchy()) return;
+        ++i_;
+      }
+    }
+    const std::vector<Behaviour*>* l_;
+    size_t i_, n_;
+  };
+  iterator begin() const { return iterator(list_, 0, size_); }
+  iterator end() const { return iterator(list_, size_, size_); }
+
+ private:
+  const std::vector<Behaviour*>* list_;
+  size_t size_;  // clones made while iterating are not visited
+};
+
+template <class T>
+T* Engine::find_first() {
+  const TypeInfo* t = type_of<T>();
+  return t ? static_cast<T*>(find_first(*t)) : nullptr;
+}
+
+template <class T>
+FindRange<T> Engine::find_all() {
+  const TypeInfo* t = type_of<T>();
+  return FindRange<T>(t ? &by_type_[t->id] : nullptr);
+}
+
+template <class T>
+T* Engine::add_component(GameObject& object) {
+  const TypeInfo* t = type_of<T>();
+  auto* b = static_cast<T*>(attach_behaviour(object, *t, t->create(), object.is_template()));
+  if (!object.is_template()) {
+    if (object.active_in_hierarchy()) {
+      std::vector<Behaviour*> one{b};
+      run_enable_hooks(one);
+    }
+  }
+  return b;
+}
+
+// Behaviour and GameObject templates that need the engine.
+inline Engine& Behaviour::engine() const { return object_->engine(); }
+
+template <class T>
+T* Behaviour::get_component() const {
+  return object_->get_component<T>();
+}
+
+template <class T>
+T* GameObject::get_component() const {
+  for (auto& b : behaviours_)
+    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::get_components(std::vector<T*>& out) const {
+  for (auto& b : behaviours_)
+    if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+}
+
+template <class T>
+T* GameObject::get_component_in_children() const {
+  if (auto* t = get_component<T>()) return t;
+  for (GameObject* c : children_)
+    if (c->active_in_hierarchy() || is_template_)
+      if (auto* t = c->get_component_in_children<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::get_component_in_parent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->get_component<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::add_component() {
+  return engine_->add_component<T>(*this);
+}
+
+}  // namespace lk

@@ -1,0 +1,128 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/content_error.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+using json = nlohmann::json;
+
+bool Input::get_key_down(std::string_view key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+bool Input::get_button_down(std::string_view button) const {
+  return button == "Fire1" && pointer_.pressed;
+}
+
+bool Input::get_button(std::string_view button) const {
+  return button == "Fire1" && (pointer_.pressed || pointer_.held);
+}
+
+void Input::load_script(const json& script, const std::string& file) {
+  if (!script.is_array()) content_fail(file, "", "a list of input events", script);
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const json& e = script[i];
+    std::string p = "/" + std::to_string(i);
+    if (!e.is_object()) content_fail(file, p, "an input event object", e);
+    if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 1)
+      content_fail(file, p + "/frame", "a frame number from 1", e.value("frame", json()));
+    ScriptEvent ev;
+    ev.frame = e["frame"].get<uint64_t>();
+    int kinds = 0;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "frame") continue;
+      if (k == "key") {
+        if (!it->is_string()) content_fail(file, p + "/key", "a key name", *it);
+        ev.kind = ScriptEvent::Kind::Key;
+        ev.key = it->get<std::string>();
+        ++kinds;
+      } else if (k == "click") {
+        if (!it->is_string()) content_fail(file, p + "/click", "an object path", *it);
+        ev.kind = ScriptEvent::Kind::Click;
+        ev.path = it->get<std::string>();
+        ++kinds;
+      } else if (k == "press") {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+          content_fail(file, p + "/press", "a screen point [x, y]", *it);
+        ev.kind = ScriptEvent::Kind::Press;
+        ev.point = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        ++kinds;
+      } else if (k == "slide") {
+        if (!it->is_string()) content_fail(file, p + "/slide", "a slider path", *it);
+        ev.kind = ScriptEvent::Kind::Slide;
+        ev.path = it->get<std::string>();
+        ++kinds;
+      } else if (k == "value") {
+        if (!it->is_number()) content_fail(file, p + "/value", "a number", *it);
+        ev.value = it->get<float>();
+      } else {
+        content_fail(file, p + "/" + k, "one of frame, key, click, press, slide, value");
+      }
+    }
+    if (kinds != 1) content_fail(file, p, "exactly one of key, click, press or slide", e);
+    if (ev.kind == ScriptEvent::Kind::Slide && !e.contains("value"))
+      content_fail(file, p + "/value", "the slider value", json());
+    script_.push_back(std::move(ev));
+  }
+}
+
+void Input::feed(std::vector<std::string> keys, PointerState pointer) {
+  fed_keys_ = std::move(keys);
+  fed_pointer_ = pointer;
+  fed_ = true;
+}
+
+namespace {
+GameObject* find_by_path(Engine& e, const std::string& path) {
+  for (GameObject* o : e.objects())
+    if (o->active_in_hierarchy() && !o->destroying() && o->path() == path) return o;
+  return nullptr;
+}
+}  // namespace
+
+void Input::begin_frame(uint64_t frame) {
+  keys_.clear();
+  bool held = pointer_.held || pointer_.pressed;
+  if (pointer_.released) held = false;
+  pointer_.pressed = pointer_.released = false;
+  pointer_.held = held;
+  if (fed_) {
+    keys_ = fed_keys_;
+    pointer_ = fed_pointer_;
+    fed_ = false;
+  }
+  for (const ScriptEvent& e : script_) {
+    if (e.frame != frame) continue;
+    switch (e.kind) {
+      case ScriptEvent::Kind::Key: keys_.push_back(e.key); break;
+      case ScriptEvent::Kind::Press:
+        pointer_ = {e.point, true, true, false};
+        break;
+      case ScriptEvent::Kind::Click:
+      case ScriptEvent::Kind::Slide: {
+        GameObject* o = find_by_path(engine_, e.path);
+        Vec2 at;
+        bool ok = false;
+        if (o && e.kind == ScriptEvent::Kind::Click) ok = engine_.ui().screen_center(*o, at);
+        if (o && e.kind == ScriptEvent::Kind::Slide)
+          if (auto* s = o->get_component<Slider>()) ok = engine_.ui().slider_point(*s, e.value, at);
+        if (!ok) {
+          engine_.log().warning("input: no active " + std::string(e.kind == ScriptEvent::Kind::Click ? "element" : "slider") +
+                                " at \"" + e.path + "\" in frame " + std::to_string(frame));
+          break;
+        }
+        // A click is a press and a release over the same place; a slide only presses.
+        pointer_ = {at, true, e.kind == ScriptEvent::Kind::Click, false};
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace lk

@@ -1,0 +1,60 @@
+#pragma once
+// Input: keys that went down this frame, the button "Fire1" (left mouse button or a touch) and
+// the pointer. Headless runs take it from a script; a window feeds what it polled.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace lk {
+
+class Engine;
+
+struct PointerState {
+  Vec2 position;  // screen pixels, origin top left
+  bool pressed = false;
+  bool released = false;
+  bool held = false;
+};
+
+struct ScriptEvent {
+  uint64_t frame = 0;
+  enum class Kind { Key, Click, Press, Slide } kind = Kind::Key;
+  std::string key;   // Key
+  std::string path;  // Click, Slide: object path
+  Vec2 point;        // Press
+  float value = 0;   // Slide
+};
+
+class Input {
+ public:
+  explicit Input(Engine& engine) : engine_(engine) {}
+
+  bool get_key_down(std::string_view key) const;
+  bool get_button_down(std::string_view button) const;  // "Fire1"
+  bool get_button(std::string_view button) const;
+  const PointerState& pointer() const { return pointer_; }
+  Vec2 mouse_position() const { return pointer_.position; }
+
+  // Scripted input (--input). Throws ContentError on a malformed script.
+  void load_script(const nlohmann::json& script, const std::string& file);
+  void add_event(ScriptEvent e) { script_.push_back(std::move(e)); }
+  // What a window polled since the last frame.
+  void feed(std::vector<std::string> keys, PointerState pointer);
+
+  // Called by the engine at the start of a frame.
+  void begin_frame(uint64_t frame);
+
+ private:
+  Engine& engine_;
+  std::vector<ScriptEvent> script_;
+  std::vector<std::string> keys_;
+  std::vector<std::string> fed_keys_;
+  PointerState pointer_;
+  PointerState fed_pointer_;
+  bool fed_ = false;
+};
+
+}  // namespace lk

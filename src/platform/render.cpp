@@ -1,0 +1,87 @@
+#include "platform/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+namespace {
+
+struct WorldItem {
+  int order;
+  uint64_t seq;
+  const SpriteRenderer* sprite = nullptr;
+  const Canvas* canvas = nullptr;
+};
+
+void draw_sprite(const SpriteRenderer& sr, const Camera& cam, DrawList& out) {
+  const GameObject& o = sr.game_object();
+  const SpriteAsset* a = sr.sprite.asset;
+  if (!a) return;
+  Quat q = o.rotation();
+  Vec3 s = o.lossy_scale();
+  Vec3 ax = q.rotate({1, 0, 0});
+  Vec3 ay = q.rotate({0, 1, 0});
+  Vec2 ex{ax.x * s.x, ax.y * s.x}, ey{ay.x * s.y, ay.y * s.y};  // world edge directions
+  float ppu = cam.pixels_per_unit();
+  float w = a->width / 100.0f * ex.length() * ppu;
+  float h = a->height / 100.0f * ey.length() * ppu;
+  if (w < 0.01f || h < 0.01f) return;
+  bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
+  // Screen rotation (clockwise, y down) from the image's up direction.
+  float up_ccw = std::atan2(-ey.x, ey.y) * 180.0f / 3.14159265f;
+  DrawCommand d;
+  d.kind = DrawCommand::Kind::Sprite;
+  d.asset = a->path;
+  d.center = cam.world_to_screen(o.position());
+  d.size = {w, h};
+  d.angle = -up_ccw;
+  d.flip_x = mirrored != sr.flipX;
+  d.color = sr.color;
+  out.commands.push_back(std::move(d));
+}
+
+}  // namespace
+
+void build_draw_list(Engine& engine, DrawList& out) {
+  out.reset(engine.config().screen_width, engine.config().screen_height);
+  Camera* cam = engine.main_camera();
+  if (cam) out.clear = cam->background;
+  std::vector<WorldItem> items;
+  std::vector<const Canvas*> overlays;
+  if (cam)
+    for (SpriteRenderer* sr : engine.find_all<SpriteRenderer>())
+      if (sr->enabled() && sr->visible && sr->sprite)
+        items.push_back({sr->order, sr->state().seq, sr, nullptr});
+  for (Canvas* c : engine.find_all<Canvas>()) {
+    if (!c->enabled()) continue;
+    // Nested canvases draw with their parent canvas.
+    const GameObject* p = c->game_object().parent();
+    bool nested = false;
+    for (; p; p = p->parent())
+      if (p->get_component<Canvas>()) nested = true;
+    if (nested) continue;
+    if (c->overlay())
+      overlays.push_back(c);
+    else if (cam)
+      items.push_back({c->order, c->state().seq, nullptr, c});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
+  for (const WorldItem& it : items) {
+    if (it.sprite)
+      draw_sprite(*it.sprite, *cam, out);
+    else
+      engine.ui().draw_canvas(*it.canvas, out);
+  }
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->order < b->order; });
+  for (const Canvas* c : overlays) engine.ui().draw_canvas(*c, out);
+}
+
+}  // namespace lk

@@ -1,0 +1,135 @@
+#include "platform/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+
+namespace lk {
+
+namespace {
+Behaviour* live_owner(const HandleId& id) {
+  auto* b = static_cast<Behaviour*>(id.get());
+  if (!b || b->state().destroying || b->game_object().destroying()) return nullptr;
+  return b;
+}
+}  // namespace
+
+void Scheduler::add(Behaviour& owner, const OpInfo& op, double due, float period, bool repeat) {
+  Entry e{owner.handle_id(), &op, due, period, repeat, false, ++seq_};
+  (running_ ? added_ : entries_).push_back(e);
+}
+
+void Scheduler::cancel(Behaviour& owner) {
+  for (auto& e : entries_)
+    if (e.owner == owner.handle_id()) e.cancelled = true;
+  for (auto& e : added_)
+    if (e.owner == owner.handle_id()) e.cancelled = true;
+}
+
+bool Scheduler::has(const Behaviour& owner, const OpInfo& op) const {
+  for (auto& e : entries_)
+    if (!e.cancelled && e.owner == owner.handle_id() && e.op == &op) return true;
+  return false;
+}
+
+void Scheduler::run_due(double now) {
+  due_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i].cancelled && entries_[i].due <= now) due_.push_back(i);
+  std::sort(due_.begin(), due_.end(), [&](std::size_t a, std::size_t b) {
+    const Entry& x = entries_[a];
+    const Entry& y = entries_[b];
+    return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+  });
+  running_ = true;
+  for (std::size_t i : due_) {
+    Entry& e = entries_[i];
+    if (e.cancelled) continue;
+    Behaviour* owner = live_owner(e.owner);
+    if (!owner) {
+      e.cancelled = true;
+      continue;
+    }
+    if (e.repeat)
+      e.due = e.period > 0 ? e.due + e.period : now + 1e-9;
+    else
+      e.cancelled = true;
+    OpArg none;
+    e.op->call(*owner, none);
+  }
+  running_ = false;
+  std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
+  for (auto& e : added_)
+    if (!e.cancelled) entries_.push_back(e);
+  added_.clear();
+}
+
+RoutineRunner::~RoutineRunner() { stop_all(); }
+
+void RoutineRunner::add(Behaviour& owner, Routine::Handle h) {
+  Item item{owner.handle_id(), h, false};
+  (running_ ? added_ : items_).push_back(item);
+}
+
+void RoutineRunner::stop(const Behaviour& owner) {
+  auto stop_in = [&](std::vector<Item>& list) {
+    for (auto& it : list) {
+      if (it.cancelled || !(it.owner == owner.handle_id())) continue;
+      it.cancelled = true;
+      // A routine that stops its own object is destroyed once it has suspended.
+      if (it.handle != current_) {
+        it.handle.destroy();
+        it.handle = {};
+      }
+    }
+  };
+  stop_in(items_);
+  stop_in(added_);
+}
+
+void RoutineRunner::stop_all() {
+  for (auto* list : {&items_, &added_}) {
+    for (auto& it : *list)
+      if (it.handle) it.handle.destroy();
+    list->clear();
+  }
+}
+
+void RoutineRunner::run_due(double now, uint64_t frame) {
+  running_ = true;
+  const std::size_t n = items_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Item& it = items_[i];
+    if (it.cancelled) continue;
+    if (!live_owner(it.owner)) {
+      it.cancelled = true;
+      it.handle.destroy();
+      it.handle = {};
+      continue;
+    }
+    auto& p = it.handle.promise();
+    bool due = p.wait == RoutineWait::Seconds ? now >= p.wake_time : frame >= p.wake_frame;
+    if (!due) continue;
+    current_ = it.handle;
+    Routine::Handle h = it.handle;
+    h.resume();
+    current_ = {};
+    Item& after = items_[i];
+    if (h.done() || after.cancelled) {
+      h.destroy();
+      after.handle = {};
+      after.cancelled = true;
+    }
+  }
+  running_ = false;
+  std::erase_if(items_, [](const Item& it) { return it.cancelled; });
+  for (auto& it : added_) {
+    if (it.cancelled) continue;
+    items_.push_back(it);
+  }
+  added_.clear();
+}
+
+}  // namespace lk

@@ -1,0 +1,64 @@
+#pragma once
+// Delayed and repeating invocations keyed by (owner, operation), and the timed routines.
+// Entries added while the scheduler runs wait for the next pass; cancelled ones are marked and
+// swept afterwards, so nothing changes a container while it is iterated.
+#include <cstdint>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/routine.h"
+
+namespace lk {
+
+class Behaviour;
+struct OpInfo;
+
+class Scheduler {
+ public:
+  void add(Behaviour& owner, const OpInfo& op, double due, float period, bool repeat);
+  void cancel(Behaviour& owner);
+  void cancel_all() { entries_.clear(); }
+  // Calls every entry due at `now` (by due time, then scheduling order), each at most once.
+  void run_due(double now);
+  std::size_t size() const { return entries_.size(); }
+  bool has(const Behaviour& owner, const OpInfo& op) const;
+
+ private:
+  struct Entry {
+    HandleId owner;
+    const OpInfo* op;
+    double due;
+    float period;
+    bool repeat;
+    bool cancelled;
+    uint64_t seq;
+  };
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> due_;
+  uint64_t seq_ = 0;
+  bool running_ = false;
+  std::vector<Entry> added_;
+};
+
+class RoutineRunner {
+ public:
+  ~RoutineRunner();
+  void add(Behaviour& owner, Routine::Handle h);
+  void stop(const Behaviour& owner);
+  void stop_all();
+  void run_due(double now, uint64_t frame);
+  std::size_t size() const { return items_.size(); }
+
+ private:
+  struct Item {
+    HandleId owner;
+    Routine::Handle handle;
+    bool cancelled;
+  };
+  std::vector<Item> items_;
+  std::vector<Item> added_;
+  bool running_ = false;
+  Routine::Handle current_;
+};
+
+}  // namespace lk

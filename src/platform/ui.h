@@ -1,0 +1,143 @@
+#pragma once
+// User interface model: canvases, rect transforms and their layout, images, text labels,
+// buttons, sliders; pointer routing to the top-most image under the pointer.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+#include "platform/draw_list.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace lk {
+
+class Engine;
+class GameObject;
+
+class Canvas : public Behaviour {
+ public:
+  std::string renderMode = "Overlay";  // "Overlay" or "World"
+  Vec2 referenceSize{1280, 720};
+  int order = 0;
+  bool overlay() const { return renderMode != "World"; }
+};
+
+class RectTransform : public Behaviour {
+ public:
+  Vec2 anchoredPosition;
+  Vec2 size{100, 100};
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+class Image : public Behaviour {
+ public:
+  Sprite sprite;
+  Color color;
+  bool raycastTarget = true;
+  float fillAmount = 1;  // horizontal fill from the left (slider fills)
+};
+
+class Text : public Behaviour {
+ public:
+  std::string text;
+  float fontSize = 24;
+  Color color{0, 0, 0, 1};
+  std::string alignment = "Center";  // "Left", "Center", "Right"
+  Font font;
+};
+
+class Button : public Behaviour {
+ public:
+  bool interactable = true;
+  Bindings onClick;
+  Color disabledColor{0.55f, 0.55f, 0.55f, 0.85f};
+  Sprite disabledSprite;
+
+  Button() = default;
+  Button(const Button& o)
+      : Behaviour(o),
+        interactable(o.interactable),
+        onClick(o.onClick),
+        disabledColor(o.disabledColor),
+        disabledSprite(o.disabledSprite) {}
+  void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+  // Every binding runs in order, even if an earlier one hides the button; then code listeners.
+  void click();
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+class Slider : public Behaviour {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  float value = 0;
+  ValueBindings onValueChanged;
+  Ref<Image> fill;
+
+  // Clamps; fires the value-change bindings when the clamped value changes.
+  void set_value(float v);
+  float normalized_value() const;
+  void on_create() override { sync_fill(); }
+  void sync_fill();
+};
+
+// Runs one binding (buttons, sliders).
+void run_binding(const Binding& b, float value);
+
+struct Affine2 {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
+  Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Vec2 apply_linear(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+  Affine2 operator*(const Affine2& o) const;
+  Affine2 inverse() const;
+};
+
+// Where a UI element sits: its frame in canvas space (origin at its pivot) and its rectangle.
+struct UiFrame {
+  Affine2 m;
+  Vec2 rect_min, rect_max;  // in the element's own frame
+  const Canvas* canvas = nullptr;
+  const GameObject* canvas_object = nullptr;
+};
+
+class UiSystem {
+ public:
+  explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+  bool frame_of(const GameObject& o, UiFrame& out) const;
+  Vec3 pivot_world(const GameObject& o) const;
+  void set_pivot_world(GameObject& o, Vec3 world);
+  Vec3 local_to_world(const GameObject& o, Vec3 local) const;
+
+  // Canvas space of an overlay canvas <-> screen pixels (origin top left).
+  Vec2 canvas_to_screen(const Canvas& c, Vec2 p) const;
+  Vec2 screen_to_canvas(const Canvas& c, Vec2 s) const;
+  // Screen-space centre of an element (scripted clicks); false when it has no rectangle.
+  bool screen_center(const GameObject& o, Vec2& out) const;
+  bool slider_point(const Slider& s, float value, Vec2& out) const;
+
+  // The top-most active image of an overlay canvas under a screen point.
+  Image* hit(Vec2 screen) const;
+  // Press and release from this frame's input.
+  void route_input();
+
+  void draw_canvas(const Canvas& canvas, DrawList& list) const;
+
+ private:
+  void draw_element(const GameObject& o, const UiFrame& parent_frame, const Canvas& canvas,
+                    DrawList& list) const;
+  Vec2 to_screen(const UiFrame& f, Vec2 local) const;
+  void collect_images(const GameObject& o, std::vector<Image*>& out) const;
+
+  Engine& engine_;
+  Ref<Behaviour> pressed_;  // button or slider under the press
+  Ref<Slider> dragging_;
+};
+
+}  // namespace lk

@@ -1,0 +1,125 @@
+// Content files: every error names the file, the JSON pointer and what was expected.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "support/probe.h"
+
+namespace lk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempRoot {
+  fs::path dir;
+  TempRoot() {
+    dir = fs::temp_directory_path() / ("lk-content-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(counter()++));
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs");
+    write("build.json", R"({"scenes": ["scenes/S.json"]})");
+  }
+  ~TempRoot() { fs::remove_all(dir); }
+  static int& counter() {
+    static int c = 0;
+    return c;
+  }
+  void write(const std::string& rel, const std::string& text) {
+    std::ofstream(dir / rel) << text;
+  }
+};
+
+struct BadCase {
+  const char* scene_objects;  // the "objects" list of scene S
+  const char* message;        // expected suffix after "<file>:"
+};
+
+class ContentErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ContentErrors, NamesFilePointerAndExpectation) {
+  TempRoot root;
+  root.write("scenes/S.json", std::string(R"({"name": "S", "objects": )") + GetParam().scene_objects + "}");
+  root.write("prefabs/p.json", R"({"name": "P", "components": [{"type": "Probe"}]})");
+  World w(root.dir.string());
+  try {
+    w->start(0);
+    FAIL() << "no error";
+  } catch (const ContentError& e) {
+    std::string msg = e.what();
+    std::string file = (root.dir / "scenes/S.json").string();
+    EXPECT_EQ(msg, file + ":" + GetParam().message);
+  }
+  EXPECT_TRUE(w->objects().empty());  // never a half-loaded scene
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentErrors,
+    ::testing::Values(
+        BadCase{R"([{"name": "A", "components": [{"type": "Nope"}]}])",
+                R"(/objects/0/components/0/type: a known component type, got "Nope")"},
+        BadCase{R"([{"name": "A", "components": [{"type": "Probe", "fields": {"count": "fast"}}]}])",
+                R"(/objects/0/components/0/fields/count: expected an integer, got "fast")"},
+        BadCase{R"([{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1}}]}])",
+                R"(/objects/0/components/0/fields/speed: Probe has no field "speed")"},
+        BadCase{R"([{"name": "A", "colour": 1}])", R"(/objects/0/colour: unknown key "colour")"},
+        BadCase{R"([{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"object": "Z"}}}]}])",
+                R"(/objects/0/components/0/fields/other: no object at path "Z")"},
+        BadCase{R"([{"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"object": "A", "component": "Probe"}, "call": "Fly"}]}}, {"type": "Probe"}]}])",
+                R"(/objects/0/components/0/fields/onClick/0/call: Probe has no operation "Fly")"},
+        BadCase{R"([{"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"object": "A", "component": "Probe"}, "call": "Add", "arg": "x"}]}}, {"type": "Probe"}]}])",
+                R"(/objects/0/components/0/fields/onClick/0/arg: expected an integer, got "x")"},
+        BadCase{R"([{"instance": "p", "set": {"Probe": {"count": true}}}])",
+                R"(/objects/0/set/Probe/count: expected an integer, got true)"},
+        BadCase{R"([{"name": "A", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"sprite": "no/such"}}}]}])",
+                R"(/objects/0/components/0/fields/sprite: no sprite named "no/such")"},
+        BadCase{R"([{"name": "A", "layer": 40}])", R"(/objects/0/layer: expected an integer layer 0..31, got 40)"}));
+
+TEST(Content, MissingAndMalformedFiles) {
+  TempRoot root;
+  root.write("scenes/S.json", "{ not json");
+  World w(root.dir.string());
+  try {
+    w->start(0);
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("S.json: invalid JSON"), std::string::npos) << e.what();
+  }
+  root.write("scenes/S.json", R"({"name": "S", "objects": [{"instance": "ghost"}]})");
+  try {
+    w->start(0);
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("prefabs/ghost.json: file not found"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(Content, BindingsCallOperationsWithTheirArguments) {
+  TempRoot root;
+  root.write("scenes/S.json", R"({"name": "S", "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Btn", "components": [
+        {"type": "RectTransform", "fields": {"size": [200, 100]}},
+        {"type": "Image"},
+        {"type": "Button", "fields": {"onClick": [
+          {"target": {"object": "P", "component": "Probe"}, "call": "Add", "arg": 3},
+          {"target": {"object": "Canvas/Btn"}, "call": "SetActive", "arg": false},
+          {"target": {"object": "P", "component": "Probe"}, "call": "Add", "arg": 4}]}}]}]},
+    {"name": "P", "components": [{"type": "Probe"}]}]})");
+  World w(root.dir.string());
+  w->start(0);
+  Vec2 centre;
+  ASSERT_TRUE(w->ui().screen_center(*w.find("Canvas/Btn"), centre));
+  EXPECT_EQ(centre, (Vec2{640, 360}));
+  w->input().add_event({2, ScriptEvent::Kind::Click, "", "Canvas/Btn", {}, 0});
+  w.frames(2);
+  // Every binding ran, even after an earlier one hid the button.
+  EXPECT_EQ(w.find("P")->get_component<Probe>()->count, 7);
+  EXPECT_FALSE(w.find("Canvas/Btn")->active_self());
+}
+
+}  // namespace
+}  // namespace lk::test
