@@ -1,0 +1,66 @@
+#pragma once
+// The battle scene's manager: battle gold, the unit templates of the saved levels, prices, spawn
+// points and deployment positions, caps from the tower level, deployed counters, the enemy count,
+// the win, lose and pause panels, deployment, outcome and the commanders' health bonus.
+#include "battle/singleton.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+class LevelManager : public Singleton<LevelManager> {
+ public:
+  Prefab Warrior1, Warrior2, Warrior3, Warrior4;
+  Prefab Archer1, Archer2, Archer3, Archer4;
+  Prefab Assasin1, Assasin2, Assasin3, Assasin4;
+  Prefab Commander1, Commander2, Commander3, Commander4;
+  Prefab Fairy1, Fairy2, Fairy3, Fairy4;
+  Prefab Mage1, Mage2, Mage3, Mage4;
+  Prefab Totem1, Totem2, Totem3, Totem4;
+
+  Ref<GameObject> ArcherSpawnPoint1, ArcherSpawnPoint2, ArcherSpawnPoint3, AssasinSpawnPoint,
+      WarriorSpawnPoint, CommanderSpawnPoint, FairySpawnPoint, TotemSpawnPoint, TotemSpawnPoint2,
+      ArcherSpawnPoint4, ArcherSpawnPoint5, ArcherSpawnPoint6, ArcherSpawnPoint7,
+      ArcherSpawnPoint8;
+
+  Vec3 FirstArcher, SecondArcher, ThirdArcher, FourthArcher, FifthArcher, SixthArcher,
+      SeventhArcher, EightArcher, FirstAssasin, FirstWarrior, FirstCommander, FirstFairy,
+      FirstTotem, SecondTotem;
+
+  Ref<GameObject> Tower1, Tower2, Tower3, Tower4, Tower5, Tower6, Tower7, Tower8, Tower9, Tower10;
+
+  int32_t spawnedArchers = 0;
+  int32_t spawnedCommander = 0;
+  int32_t maxArchersAvailable = 0;
+  int32_t maxCommanderAvailable = 0;
+  int32_t spawnedTotems = 0;
+  int32_t maxTotemAvailable = 1;
+  int32_t myGold = 0;
+  Ref<Text> myGoldText;
+  int32_t Assasinprice1 = 0, Warriorprice1 = 0, Archerprice1 = 0, Commanderprice1 = 0,
+          Fairyprice1 = 0, Mageprice1 = 0, Totemprice1 = 0;
+  static inline int32_t enemyCOUNT = 0;
+  Ref<GameObject> WINPANEL, LOSEPANEL, PAUSEPANEL;
+  Prefab healthCanvas;
+  int32_t bonushealth = 0;
+  int32_t reward = 0;
+  Ref<Text> rewardText;
+
+  void on_create() override;
+  void on_start() override;
+  void on_update() override;
+
+  void SpawnArcher1();
+  void SpawnMage1();
+  void SpawnWarrior();
+  void SpawnAssasin();
+  void SpawnCommander1();
+  void SpawnFairy();
+  void SpawnTotem();
+  void Win();
+  void Lose();
+  void EarnRewards();
+  void BonusHealth(int bonuss);
+  void CONTINUE();
+};
+
+}  // namespace lk
