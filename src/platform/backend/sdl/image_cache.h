@@ -1,0 +1,84 @@
+#pragma once
+// Sprites loaded once per path, and labels rasterised once per (font, size, alignment, text)
+// and released when left undrawn for a while. Images become textures on a GPU renderer and
+// stay plain surfaces for the software painter.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/backend/sdl/font_cache.h"
+#include "platform/backend/sdl/sdl_common.h"
+#include "platform/draw_list.h"
+
+namespace lk {
+class Log;
+}
+
+namespace lk::sdl {
+
+class ImageCache {
+ public:
+  // With a renderer, images are uploaded as textures to it; without, they stay surfaces.
+  ImageCache(SDL_Renderer* texture_renderer, Log& log);
+  ~ImageCache();
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+
+  // nullptr when the file cannot be loaded; that is warned about once per path.
+  const Image* sprite(std::string_view path);
+  // nullptr when the text is empty or cannot be rendered.
+  const Image* label(std::string_view font, int pixel_size, TextAlign align, std::string_view text,
+                     std::uint64_t frame);
+  // Releases labels unused since long before `frame`, telling `released` about each first.
+  void sweep(std::uint64_t frame, const std::function<void(const Image&)>& released);
+  std::size_t sprite_count() const { return sprites_.size(); }
+  std::size_t label_count() const { return labels_.size(); }
+
+ private:
+  struct KeyView {
+    std::string_view font;
+    int size;
+    TextAlign align;
+    std::string_view text;
+    bool operator==(const KeyView&) const = default;
+  };
+  struct Key {
+    std::string font;
+    int size;
+    TextAlign align;
+    std::string text;
+    KeyView view() const { return {font, size, align, text}; }
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& k) const;
+    std::size_t operator()(const Key& k) const { return (*this)(k.view()); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView view(const KeyView& k) { return k; }
+    static KeyView view(const Key& k) { return k.view(); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a) == view(b);
+    }
+  };
+  struct Label {
+    Image image;
+    std::uint64_t last_used = 0;
+  };
+
+  // Takes ownership of `surface` (ARGB8888) and makes the image kind this cache hands out.
+  Image adopt(SDL_Surface* surface);
+
+  SDL_Renderer* texture_renderer_;
+  Log& log_;
+  FontCache fonts_;
+  // Failures are stored as empty images, so they are neither retried nor warned about again.
+  std::unordered_map<std::string, Image, StringHash, std::equal_to<>> sprites_;
+  std::unordered_map<Key, Label, KeyHash, KeyEqual> labels_;
+};
+
+}  // namespace lk::sdl

@@ -1,0 +1,125 @@
+#include "platform/backend/sdl/painter.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace lk::sdl {
+namespace {
+
+constexpr Color kMissingSprite{1, 0, 1, 1};
+
+int whole_degrees(float angle) {
+  int a = static_cast<int>(std::lround(angle)) % 360;
+  return a < 0 ? a + 360 : a;
+}
+
+// Clockwise on screen, where y points down.
+Vec2 rotate(Vec2 v, float degrees) {
+  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
+    : renderer_(renderer),
+      target_(software_target),
+      images_(software_target ? nullptr : renderer, log) {}
+
+void Painter::paint(const DrawList& list) {
+  ++frame_;
+  SDL_Color clear = to_sdl(list.clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawCommand& c : list.commands) {
+    if (c.color.a <= 0) continue;
+    switch (c.kind) {
+      case DrawCommand::Kind::Sprite:
+        draw_sprite(c);
+        break;
+      case DrawCommand::Kind::Rect:
+        draw_rect(c.center, c.size, c.angle, c.color);
+        break;
+      case DrawCommand::Kind::Text:
+        draw_text(c);
+        break;
+    }
+  }
+  SDL_RenderFlush(renderer_);
+  if (frame_ % kSweepEveryFrames == 0) {
+    images_.sweep(frame_, [&](const Image& image) { variants_.forget(image.surface); });
+    variants_.sweep(frame_);
+  }
+}
+
+void Painter::draw_sprite(const DrawCommand& c) {
+  if (const Image* image = images_.sprite(c.asset))
+    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color);
+  else
+    draw_rect(c.center, c.size, c.angle,
+              {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, c.color.a});
+}
+
+void Painter::draw_rect(Vec2 center, Vec2 size, float angle, Color color) {
+  if (size.x <= 0 || size.y <= 0) return;
+  SDL_Color col = to_sdl(color);
+  if (whole_degrees(angle) == 0) {
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_FRect rect{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
+    SDL_RenderFillRectF(renderer_, &rect);
+    return;
+  }
+  Vec2 half{size.x / 2, size.y / 2};
+  const Vec2 corners[4] = {
+      {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = center + rotate(corners[i], angle);
+    vertices[i] = SDL_Vertex{{p.x, p.y}, col, {0, 0}};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+}
+
+void Painter::draw_text(const DrawCommand& c) {
+  int pixel_size = static_cast<int>(std::lround(c.font_size));
+  const Image* image = images_.label(c.asset, pixel_size, c.align, c.text, frame_);
+  if (!image) return;
+  float x = c.center.x;
+  if (c.align == TextAlign::Left) x = c.center.x - c.size.x / 2 + image->w / 2.0f;
+  if (c.align == TextAlign::Right) x = c.center.x + c.size.x / 2 - image->w / 2.0f;
+  // A turned label turns about its rectangle's centre, like every other command.
+  Vec2 label_center = c.center + rotate({x - c.center.x, 0}, c.angle);
+  draw_image(*image, label_center, {float(image->w), float(image->h)}, c.angle, false, false,
+             c.color);
+}
+
+void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x,
+                         bool flip_y, Color color) {
+  int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+  if (w <= 0 || h <= 0) return;
+  SDL_Color col = to_sdl(color);
+  if (image.texture) {
+    SDL_SetTextureColorMod(image.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(image.texture, col.a);
+    SDL_FRect dst{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
+    int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, image.texture, nullptr, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  const Image& baked =
+      variants_.get(image, Shape{w, h, whole_degrees(angle), flip_x, flip_y, col}, frame_);
+  if (!baked) return;
+  // Whole-pixel placement keeps the blit unscaled.
+  SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),
+               static_cast<int>(std::lround(center.y - baked.h / 2.0f)), baked.w, baked.h};
+  // Rects queued through the renderer must land before this blit covers them.
+  SDL_RenderFlush(renderer_);
+  SDL_BlitSurface(baked.surface, nullptr, target_, &dst);
+}
+
+}  // namespace lk::sdl

@@ -1,0 +1,142 @@
+#include "platform/backend/sdl/variant_cache.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace lk::sdl {
+namespace {
+
+std::uint64_t pack_geometry(const Shape& s) {
+  return static_cast<std::uint64_t>(s.w & 0xFFFF) | static_cast<std::uint64_t>(s.h & 0xFFFF) << 16 |
+         static_cast<std::uint64_t>(s.angle & 0x1FF) << 32 |
+         static_cast<std::uint64_t>(s.flip_x) << 41 | static_cast<std::uint64_t>(s.flip_y) << 42;
+}
+
+std::uint32_t pack_tint(SDL_Color c) {
+  return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+         static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+// The turned bounding box, widened so that it and the original differ by an even number of
+// pixels: both then share a centre exactly.
+int bounding(int along, int across, double cos_a, double sin_a) {
+  int extent = static_cast<int>(std::ceil(along * cos_a + across * sin_a - 1e-3));
+  extent = std::max(extent, 1);
+  if ((extent - along) % 2 != 0) ++extent;
+  return extent;
+}
+
+std::size_t image_bytes(const Image& image) {
+  return static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h) * 4;
+}
+
+// ARGB8888 pixels, in place.
+void unpremultiply(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 p = row[x];
+      Uint32 a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto channel = [&](int shift) {
+        return std::min<Uint32>(255, ((p >> shift) & 255) * 255 / a);
+      };
+      row[x] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    }
+  }
+}
+
+}  // namespace
+
+VariantCache::~VariantCache() {
+  for (auto& [key, v] : variants_) destroy(v.image);
+}
+
+const Image& VariantCache::get(const Image& source, const Shape& shape, std::uint64_t frame) {
+  Key key{source.surface, pack_geometry(shape), pack_tint(shape.tint)};
+  auto it = variants_.find(key);
+  if (it == variants_.end()) {
+    if (bytes_ > kBudgetBytes) trim_to(kBudgetBytes / 4 * 3, frame);
+    Image baked = bake(source, shape);
+    bytes_ += image_bytes(baked);
+    it = variants_.emplace(key, Variant{baked, 0}).first;
+  }
+  it->second.last_used = frame;
+  return it->second.image;
+}
+
+Image VariantCache::bake(const Image& source, const Shape& shape) {
+  double radians = shape.angle * std::numbers::pi / 180.0;
+  double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+  int w = bounding(shape.w, shape.h, c, s), h = bounding(shape.h, shape.w, c, s);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return {};
+  // New surfaces are zeroed: transparent black.
+  SDL_Renderer* baker = SDL_CreateSoftwareRenderer(out);
+  SDL_Texture* texture = baker ? SDL_CreateTextureFromSurface(baker, source.surface) : nullptr;
+  if (!texture) {
+    if (baker) SDL_DestroyRenderer(baker);
+    SDL_FreeSurface(out);
+    return {};
+  }
+  // Blending onto transparent black is SDL's fast copy path (a straight copy with a mask is
+  // several times slower); it leaves colours multiplied by alpha, which unpremultiply undoes.
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureColorMod(texture, shape.tint.r, shape.tint.g, shape.tint.b);
+  SDL_SetTextureAlphaMod(texture, shape.tint.a);
+  SDL_Rect dst{(w - shape.w) / 2, (h - shape.h) / 2, shape.w, shape.h};
+  int flip = (shape.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (shape.flip_y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyEx(baker, texture, nullptr, &dst, shape.angle, nullptr,
+                   static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderFlush(baker);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(baker);
+  unpremultiply(out);
+
+  SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+  // Runs of transparent and opaque pixels then cost next to nothing to blit.
+  SDL_SetSurfaceRLE(out, 1);
+  return Image{nullptr, out, w, h};
+}
+
+template <class Pred>
+void VariantCache::release_if(Pred pred) {
+  for (auto it = variants_.begin(); it != variants_.end();) {
+    if (pred(it->first, it->second)) {
+      bytes_ -= image_bytes(it->second.image);
+      destroy(it->second.image);
+      it = variants_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void VariantCache::forget(const SDL_Surface* source) {
+  release_if([&](const Key& key, const Variant&) { return key.source == source; });
+}
+
+// Oldest first, and never one drawn in the current frame.
+void VariantCache::trim_to(std::size_t target, std::uint64_t frame) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> candidates;  // last use, bytes
+  candidates.reserve(variants_.size());
+  for (const auto& [key, v] : variants_)
+    if (v.last_used < frame) candidates.emplace_back(v.last_used, image_bytes(v.image));
+  std::sort(candidates.begin(), candidates.end());
+  std::size_t remaining = bytes_;
+  std::uint64_t cutoff = 0;
+  for (const auto& [last_used, bytes] : candidates) {
+    if (remaining <= target) break;
+    remaining -= bytes;
+    cutoff = last_used + 1;
+  }
+  release_if([&](const Key&, const Variant& v) { return v.last_used < cutoff; });
+}
+
+void VariantCache::sweep(std::uint64_t frame) {
+  release_if([&](const Key&, const Variant& v) { return frame - v.last_used > kEvictAfterFrames; });
+}
+
+}  // namespace lk::sdl

@@ -1,0 +1,215 @@
+// The desktop (and phone) window: letterboxed logical size, vsync, pointer and key input.
+#include <memory>
+
+#include "platform/backend/sdl/painter.h"
+#include "platform/backend/sdl/software_canvas.h"
+#include "platform/log.h"
+#include "platform/video.h"
+
+namespace lk {
+namespace {
+
+std::string key_name(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return "Escape";
+    case SDLK_KP_ENTER:
+      return "Return";
+    default:
+      break;
+  }
+  // SDL's names already read "Space", "Return", "F11", "A", "7", "Left"...
+  const char* name = SDL_GetKeyName(key);
+  return name ? name : "";
+}
+
+class SdlWindow final : public Window {
+ public:
+  // A GPU renderer gets drawn on directly; a software one shows a frame drawn offscreen,
+  // exactly as screenshots are.
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool software, int w, int h, Log& log)
+      : window_(window),
+        renderer_(renderer),
+        id_(SDL_GetWindowID(window)),
+        logical_w_(w),
+        logical_h_(h) {
+    if (software)
+      offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log);
+    else
+      painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
+  }
+
+  ~SdlWindow() override {
+    painter_.reset();
+    offscreen_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void poll(InputFrame& out) override {
+    out.keys_down.clear();
+    out.pointer_pressed = out.pointer_released = out.quit_requested = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, out);
+    out.pointer_held = held_;
+    out.pointer = pointer_;
+  }
+
+  void present(const DrawList& list) override {
+    if (list.width > 0 && list.height > 0 &&
+        (list.width != logical_w_ || list.height != logical_h_)) {
+      logical_w_ = list.width;
+      logical_h_ = list.height;
+      SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+    }
+    if (painter_) {
+      painter_->paint(list);
+    } else {
+      offscreen_->draw(list);
+      show_offscreen();
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  void handle(const SDL_Event& e, InputFrame& out) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit_requested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == id_)
+          out.quit_requested = true;
+        break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) toggle_fullscreen();
+        std::string name = key_name(e.key.keysym.sym);
+        if (!name.empty()) out.keys_down.push_back(std::move(name));
+        break;
+      }
+      // SDL has already turned mouse coordinates into logical ones (letterbox included).
+      // Touches also arrive as synthetic mouse events; the finger events below count instead.
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_ = {float(e.motion.x), float(e.motion.y)};
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer_ = {float(e.button.x), float(e.button.y)};
+        set_pointer(e.type == SDL_MOUSEBUTTONDOWN, out);
+        break;
+      // Finger positions come normalised over the logical area once a logical size is set.
+      case SDL_FINGERDOWN:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_down_) break;
+        finger_down_ = true;
+        finger_ = e.tfinger.fingerId;
+        pointer_ = finger_point(e.tfinger);
+        set_pointer(true, out);
+        break;
+      case SDL_FINGERMOTION:
+        if (finger_down_ && e.tfinger.fingerId == finger_) pointer_ = finger_point(e.tfinger);
+        break;
+      case SDL_FINGERUP:
+        if (!finger_down_ || e.tfinger.fingerId != finger_) break;
+        finger_down_ = false;
+        pointer_ = finger_point(e.tfinger);
+        set_pointer(false, out);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void set_pointer(bool down, InputFrame& out) {
+    (down ? out.pointer_pressed : out.pointer_released) = true;
+    held_ = down;
+  }
+
+  Vec2 finger_point(const SDL_TouchFingerEvent& f) const {
+    return {f.x * logical_w_, f.y * logical_h_};
+  }
+
+  void show_offscreen() {
+    SDL_Surface* pixels = offscreen_->surface();
+    if (!pixels) return;
+    if (!frame_ || frame_w_ != pixels->w || frame_h_ != pixels->h) {
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                 pixels->w, pixels->h);
+      frame_w_ = pixels->w;
+      frame_h_ = pixels->h;
+    }
+    if (!frame_) return;
+    SDL_UpdateTexture(frame_, nullptr, pixels->pixels, pixels->pitch);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
+
+  void toggle_fullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  Uint32 id_;
+  int logical_w_, logical_h_;
+  std::unique_ptr<sdl::Painter> painter_;
+  std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
+  SDL_Texture* frame_ = nullptr;
+  int frame_w_ = 0, frame_h_ = 0;
+  Vec2 pointer_;
+  bool held_ = false;
+  bool finger_down_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const std::string& title, int logical_width,
+                                     int logical_height, Log& log) {
+  if (logical_width <= 0 || logical_height <= 0) {
+    log.error("window size " + std::to_string(logical_width) + "x" +
+              std::to_string(logical_height) + " is not positive");
+    return nullptr;
+  }
+  // Deliver the Android back button as a key instead of letting it close the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log.error("no display: " + sdl::error_text());
+    return nullptr;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logical_width,
+                       logical_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    log.error("window could not be opened: " + sdl::error_text());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    log.info("drawing in software (" + sdl::error_text() + ")");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (!renderer) {
+    log.error("no renderer for the window: " + sdl::error_text());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(renderer, logical_width, logical_height);
+  SDL_RendererInfo info{};
+  bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+  return std::make_unique<SdlWindow>(window, renderer, software, logical_width, logical_height,
+                                     log);
+}
+
+}  // namespace lk

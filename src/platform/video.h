@@ -1,0 +1,79 @@
+#pragma once
+// Window, input, offscreen rendering and sound output. Backend-neutral: the SDL implementation
+// lives in platform/backend/sdl and nothing here names an SDL type.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/math.h"
+
+namespace lk {
+
+class Log;
+
+struct InputFrame {  // what happened since the previous poll
+  // Key names that went down: "Escape" (the Android back key maps to it), "Space", "Return",
+  // "F11", "A".."Z", "0".."9", "Left", "Right", "Up", "Down"; other keys by their usual name.
+  std::vector<std::string> keys_down;
+  bool pointer_pressed = false;  // left mouse button or a touch went down
+  bool pointer_released = false;
+  bool pointer_held = false;
+  Vec2 pointer;  // in logical screen pixels (the draw list's width/height), origin top left
+  bool quit_requested = false;  // window closed
+};
+
+class Window {
+ public:
+  // Opens a resizable, high-DPI aware window of the logical size; nullptr with a logged reason
+  // when no display can be opened.
+  static std::unique_ptr<Window> open(const std::string& title, int logical_width,
+                                      int logical_height, Log& log);
+  virtual ~Window() = default;
+  // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
+  virtual void poll(InputFrame& out) = 0;
+  // Draws and presents (vsync). A list of another size changes the logical size.
+  virtual void present(const DrawList& list) = 0;
+};
+
+struct RenderCacheStats {
+  std::size_t sprites = 0;   // images loaded (failed loads included)
+  std::size_t labels = 0;    // rasterised texts
+  std::size_t variants = 0;  // baked scaled/turned/mirrored/tinted copies
+  std::size_t variant_bytes = 0;
+};
+
+// Draws draw lists with the software renderer into memory, keeping its image and text caches
+// from one draw to the next. Needs no display.
+class SoftwareCanvas {
+ public:
+  static std::unique_ptr<SoftwareCanvas> create(int width, int height, Log& log);
+  virtual ~SoftwareCanvas() = default;
+  // A list of another size resizes the canvas (and drops the caches).
+  virtual void draw(const DrawList& list) = 0;
+  virtual bool save_png(const std::string& path) = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Channels 0..1; frames are opaque (alpha 1), outside the canvas is transparent black.
+  virtual Color pixel(int x, int y) const = 0;
+  virtual RenderCacheStats cache_stats() const = 0;
+};
+
+// Renders a draw list with SDL's software renderer into a PNG file of list.width x list.height.
+// Needs no display at all. Returns false (with a logged error) on failure.
+bool render_png(const DrawList& list, const std::string& path, Log& log);
+
+class AudioOutput {
+ public:
+  // nullptr with exactly one warning when no audio device can be opened (not an error).
+  static std::unique_ptr<AudioOutput> open(Log& log);
+  virtual ~AudioOutput() = default;
+  // One channel per voice: a play on a busy voice restarts it.
+  virtual void play(int voice, const std::string& wav_path, float volume, bool loop) = 0;
+  virtual void stop(int voice) = 0;
+  virtual void set_master(float gain) = 0;  // 0..1, applied to every voice
+  virtual bool is_playing(int /*voice*/) const { return false; }
+};
+
+}  // namespace lk

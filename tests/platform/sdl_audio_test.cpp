@@ -1,0 +1,124 @@
+// Sound output through SDL2_mixer on SDL's dummy audio driver (no sound card needed).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/video.h"
+
+namespace lk {
+namespace {
+
+namespace fs = std::filesystem;
+
+void put32(std::ofstream& f, std::uint32_t v) {
+  f.write(reinterpret_cast<const char*>(&v), 4);
+}
+void put16(std::ofstream& f, std::uint16_t v) {
+  f.write(reinterpret_cast<const char*>(&v), 2);
+}
+
+// Half a second of 16-bit mono tone.
+void write_wav(const fs::path& path) {
+  const std::uint32_t rate = 22050, samples = rate / 2;
+  std::ofstream f(path, std::ios::binary);
+  f.write("RIFF", 4);
+  put32(f, 36 + samples * 2);
+  f.write("WAVEfmt ", 8);
+  put32(f, 16);
+  put16(f, 1);
+  put16(f, 1);
+  put32(f, rate);
+  put32(f, rate * 2);
+  put16(f, 2);
+  put16(f, 16);
+  f.write("data", 4);
+  put32(f, samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    put16(f, static_cast<std::uint16_t>(
+                 static_cast<std::int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
+}
+
+int count_lines_containing(const Log& log, const std::string& part) {
+  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](auto& l) {
+    return l.text.find(part) != std::string::npos;
+  }));
+}
+
+class SdlAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.echo = false;
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    if (previous) saved_driver = previous;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir = fs::path(::testing::TempDir()) / ("lk_sdl_audio_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    tone = (dir / "tone.wav").string();
+    write_wav(tone);
+  }
+  void TearDown() override {
+    if (saved_driver.empty())
+      ::unsetenv("SDL_AUDIODRIVER");
+    else
+      ::setenv("SDL_AUDIODRIVER", saved_driver.c_str(), 1);
+    fs::remove_all(dir);
+  }
+
+  Log log;
+  fs::path dir;
+  std::string tone;
+  std::string saved_driver;
+};
+
+TEST_F(SdlAudio, VoicesPlayRestartAndStopIndependently) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr) << (log.lines().empty() ? "" : log.lines()[0].text);
+  audio->set_master(0.5f);
+  audio->play(1, tone, 0.8f, true);
+  audio->play(2, tone, 1.0f, true);
+  EXPECT_TRUE(audio->is_playing(1));
+  EXPECT_TRUE(audio->is_playing(2));
+  audio->play(1, tone, 0.3f, true);  // restart on the same voice
+  EXPECT_TRUE(audio->is_playing(1));
+  audio->stop(1);
+  EXPECT_FALSE(audio->is_playing(1));
+  EXPECT_TRUE(audio->is_playing(2)) << "stopping one voice leaves the others";
+  EXPECT_FALSE(audio->is_playing(99));
+  audio->stop(99);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SdlAudio, ManyVoicesEachGetAChannel) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  for (int voice = 0; voice < 40; ++voice) audio->play(voice * 3, tone, 1, true);
+  for (int voice = 0; voice < 40; ++voice) EXPECT_TRUE(audio->is_playing(voice * 3)) << voice;
+}
+
+TEST_F(SdlAudio, MissingClipWarnsOncePerPath) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  std::string missing = (dir / "missing.wav").string();
+  for (int i = 0; i < 3; ++i) audio->play(1, missing, 1, false);
+  EXPECT_FALSE(audio->is_playing(1));
+  EXPECT_EQ(count_lines_containing(log, missing), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(SdlAudio, NoDeviceGivesNullAndExactlyOneWarning) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto audio = AudioOutput::open(log);
+  EXPECT_EQ(audio, nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+}
+
+}  // namespace
+}  // namespace lk
