@@ -20,17 +20,18 @@ int64_t to_int(const std::string& opt, const std::string& v, int64_t lo, int64_t
 }
 
 double to_double(const std::string& opt, const std::string& v, double lo) {
+  double x = 0;
   try {
     size_t used = 0;
-    double x = std::stod(v, &used);
+    x = std::stod(v, &used);
     if (used != v.size()) throw std::invalid_argument("");
-    if (!(x > lo)) bad(opt, "expected a number above " + std::to_string(lo) + ", got " + v);
-    return x;
   } catch (const std::invalid_argument&) {
     bad(opt, "expected a number, got \"" + v + "\"");
   } catch (const std::out_of_range&) {
     bad(opt, "number out of range: " + v);
   }
+  if (!(x > lo)) bad(opt, "expected a number above " + std::to_string(lo) + ", got " + v);
+  return x;
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ Behaviour* Engine::attach_behaviour(GameObject& object, const TypeInfo& type,
   raw->state().seq = next_seq();
   object.behaviours_.push_back(std::move(b));
   if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
+  if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
     by_type_[type.id].push_back(raw);
     added_.push_back(raw);

@@ -47,19 +47,19 @@ Vec3 GameObject::lossy_scale() const {
 }
 
 Vec3 GameObject::transform_point(Vec3 local) const {
-  if (rect_) return engine_->ui().local_to_world(*this, local);
+  if (laid_out()) return engine_->ui().local_to_world(*this, local);
   Vec3 scaled{local.x * local_scale_.x, local.y * local_scale_.y, local.z * local_scale_.z};
   Vec3 p = local_rotation_.rotate(scaled) + local_position_;
   return parent_ ? parent_->transform_point(p) : p;
 }
 
 Vec3 GameObject::position() const {
-  if (rect_) return engine_->ui().pivot_world(*this);
+  if (laid_out()) return engine_->ui().pivot_world(*this);
   return parent_ ? parent_->transform_point(local_position_) : local_position_;
 }
 
 void GameObject::set_position(Vec3 world) {
-  if (rect_) {
+  if (laid_out()) {
     engine_->ui().set_pivot_world(*this, world);
     return;
   }
@@ -76,11 +76,8 @@ void GameObject::set_position(Vec3 world) {
 }
 
 void GameObject::set_local_position(Vec3 p) {
-  if (rect_) {
-    local_position_ = p;
-    return;
-  }
   local_position_ = p;
+  if (laid_out()) return;
   if (!is_template_) engine_->physics().object_moved(*this);
 }
 

@@ -78,6 +78,8 @@ class GameObject {
   T* add_component();
   Behaviour* get_component(const TypeInfo& type) const;
   RectTransform* rect_transform() const { return rect_; }
+  // Placed by its layout: a rect transform that is not a canvas root.
+  bool laid_out() const { return rect_ && !canvas_; }
 
   // Survives scene loads (with its children).
   void dont_destroy_on_load();
@@ -105,6 +107,7 @@ class GameObject {
   Vec3 local_scale_{1, 1, 1};
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   RectTransform* rect_ = nullptr;
+  bool canvas_ = false;
 };
 
 }  // namespace lk

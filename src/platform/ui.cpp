@@ -117,21 +117,11 @@ Vec3 UiSystem::local_to_world(const GameObject& o, Vec3 local) const {
   return f.canvas_object->transform_point({p.x, p.y, 0});
 }
 
-Vec3 UiSystem::pivot_world(const GameObject& o) const {
-  if (o.get_component<Canvas>()) {
-    // A canvas root sits where its transform says.
-    const GameObject* p = o.parent();
-    return p ? p->transform_point(o.local_position()) : o.local_position();
-  }
-  return local_to_world(o, {0, 0, 0});
-}
+Vec3 UiSystem::pivot_world(const GameObject& o) const { return local_to_world(o, {0, 0, 0}); }
 
 void UiSystem::set_pivot_world(GameObject& o, Vec3 world) {
   RectTransform* r = o.rect_transform();
-  if (o.get_component<Canvas>() || !r || !o.parent()) {
-    o.set_local_position(world);
-    return;
-  }
+  if (!r || !o.parent()) return;
   UiFrame pf;
   if (!frame_of(*o.parent(), pf)) return;
   Vec3 now = pivot_world(o);
