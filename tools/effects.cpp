@@ -34,11 +34,13 @@ void explosion(Canvas& cv, int frame) {
     cv.glow(circle(c, r * 0.6f), alpha(hex(0xffb030), 0.7f - frame * 0.15f), r * 0.6f);
   if (frame >= 1) {
     // Smoke builds up from the second frame on and thins out at the end.
-    const float a = frame == 3 ? 0.55f : 0.85f;
+    const bool last = frame == 3;
+    const float a = last ? 0.45f : 0.85f;
     for (int i = 0; i < 6; ++i) {
-      const Vec2 p = c + dir(i * 60.f + 15) * (r * 0.62f);
-      cv.draw(puff(p, r * 0.3f, i + frame * 7, 5),
-              alpha(mix(hex(0x5a5560), hex(0x9a96a0), hash01(i, frame)), a), alpha(kInk, a), 2);
+      const Vec2 p = c + dir(i * 60.f + 15) * (r * (last ? 0.7f : 0.62f));
+      const Color smoke = mix(hex(0x5a5560), hex(0x9a96a0), hash01(i, frame));
+      cv.draw(puff(p, r * (last ? 0.24f : 0.3f), i + frame * 7, 5),
+              alpha(last ? lighter(smoke, 0.3f) : smoke, a), alpha(kInk, last ? 0.2f : a), 2);
     }
   }
   if (frame <= 2) {

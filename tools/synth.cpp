@@ -63,7 +63,7 @@ void add(Samples& out, const Tone& t, float at) {
   for (size_t i = 0; i < n; ++i) {
     const float time = static_cast<float>(i) / kSampleRate;
     const float u = static_cast<float>(i) / static_cast<float>(n);
-    float f = t.f0 * std::pow(f1 / t.f0, u);
+    float f = f1 == t.f0 ? t.f0 : t.f0 * std::pow(f1 / t.f0, u);
     if (t.vibrato > 0) f *= std::pow(2.f, t.vibrato * std::sin(2 * 3.14159265f * 5.5f * time) / 12);
     const double prev = phase;
     phase += f / kSampleRate;
