@@ -6,9 +6,11 @@
 
 #include "app/cli.h"
 #include "app/runner.h"
+#include "app/sim.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "sim") return lk::run_sim({args.begin() + 1, args.end()});
   lk::Options options;
   try {
     options = lk::parse_options(args);

@@ -85,7 +85,7 @@ int run_game(const Options& o) {
       return 2;
     }
   }
-  std::unique_ptr<FrameHook> bot;
+  std::unique_ptr<Bot> bot;
   if (o.bot) {
     std::string why;
     bot = make_bot(*o.bot, why);

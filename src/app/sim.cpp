@@ -1,0 +1,239 @@
+#include "app/sim.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "app/bot.h"
+#include "app/game_registry.h"
+#include "platform/content_error.h"
+#include "platform/engine.h"
+
+namespace lk {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct SimOptions {
+  bool campaign = false;
+  int level = 1;
+  int runs = 1;
+  uint64_t seed = 1;
+  int jobs = 1;
+  BotLimits limits;
+  std::string assets;
+  std::string out;
+};
+
+const char* kUsage =
+    "usage: lanekeep sim [--level N | --campaign] [--runs K] [--seed S] [--jobs J]\n"
+    "                    [--max-level L] [--max-battles B] [--assets DIR] [--out FILE]\n"
+    "  Runs K seeds (S, S+1, ...) headless at 1/60 s frames with the greedy bot (a level) or\n"
+    "  the campaign bot (from the menu), J at a time, and prints a JSON report.\n";
+
+int64_t number(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
+  try {
+    size_t used = 0;
+    long long x = std::stoll(v, &used);
+    if (used == v.size() && x >= lo && x <= hi) return x;
+  } catch (const std::exception&) {
+  }
+  throw std::invalid_argument(opt + ": expected an integer " + std::to_string(lo) + ".." +
+                              std::to_string(hi) + ", got \"" + v + "\"");
+}
+
+SimOptions parse(const std::vector<std::string>& args) {
+  SimOptions o;
+  o.assets = LK_DEFAULT_ASSETS;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + ": missing value");
+      return args[++i];
+    };
+    if (a == "--campaign") o.campaign = true;
+    else if (a == "--level") o.level = static_cast<int>(number(a, value(), 1, 1000));
+    else if (a == "--runs") o.runs = static_cast<int>(number(a, value(), 1, 100000));
+    else if (a == "--seed") o.seed = static_cast<uint64_t>(number(a, value(), 0, INT64_MAX));
+    else if (a == "--jobs") o.jobs = static_cast<int>(number(a, value(), 1, 256));
+    else if (a == "--max-level") o.limits.max_level = static_cast<int>(number(a, value(), 1, 1000));
+    else if (a == "--max-battles") o.limits.max_battles = static_cast<int>(number(a, value(), 1, 100000));
+    else if (a == "--assets") o.assets = value();
+    else if (a == "--out") o.out = value();
+    else throw std::invalid_argument(a + ": unknown option");
+  }
+  return o;
+}
+
+// One run inside a child process: the game's class-wide state is per process.
+json run_one(const SimOptions& o, uint64_t seed) {
+  EngineConfig cfg;
+  cfg.assets_root = o.assets;
+  cfg.fallback_root = LK_DEFAULT_ASSETS;
+  cfg.seed = seed;
+  cfg.headless = true;
+  cfg.log_echo = false;
+  Engine e(game_registry(), cfg);
+  std::string why;
+  auto bot = make_bot(o.campaign ? "campaign" : "greedy", why, o.limits);
+  e.start(o.campaign ? 0 : o.level);
+  const float dt = 1.0f / 60.0f;
+  // Game-time budget: every battle may run to its cap.
+  double budget = o.campaign ? o.limits.max_battles * (o.limits.max_battle_seconds + 60)
+                             : o.limits.max_battle_seconds + 60;
+  while (!bot->finished(e) && e.time() < budget && !e.quit_requested()) {
+    bot->before_frame(e);
+    e.run_frame(dt);
+  }
+  json r = bot->report();
+  r["seed"] = seed;
+  r["gameSeconds"] = e.time();
+  r["frames"] = e.frame();
+  return r;
+}
+
+struct Child {
+  pid_t pid;
+  int fd;
+  uint64_t seed;
+  std::string data;
+};
+
+json summarise(const SimOptions& o, const std::vector<json>& runs) {
+  std::map<int, json> levels;
+  std::map<int, std::vector<double>> times;
+  for (const json& r : runs) {
+    for (const json& b : r["battles"]) {
+      int lv = b["level"];
+      json& L = levels[lv];
+      if (L.is_null())
+        L = {{"battles", 0}, {"wins", 0}, {"goldEarned", 0}, {"goldSpent", 0},
+             {"reward", 0}, {"deployed", json::object()}};
+      L["battles"] = L["battles"].get<int>() + 1;
+      L["wins"] = L["wins"].get<int>() + (b["won"].get<bool>() ? 1 : 0);
+      L["goldEarned"] = L["goldEarned"].get<int64_t>() + b["goldEarned"].get<int64_t>();
+      L["goldSpent"] = L["goldSpent"].get<int64_t>() + b["goldSpent"].get<int64_t>();
+      L["reward"] = L["reward"].get<int64_t>() + b["reward"].get<int64_t>();
+      for (auto it = b["deployed"].begin(); it != b["deployed"].end(); ++it)
+        L["deployed"][it.key()] = L["deployed"].value(it.key(), 0) + it.value().get<int>();
+      times[lv].push_back(b["seconds"].get<double>());
+    }
+  }
+  json per_level = json::object();
+  for (auto& [lv, L] : levels) {
+    int n = L["battles"];
+    auto& t = times[lv];
+    double mean = 0;
+    for (double x : t) mean += x;
+    mean /= std::max<size_t>(1, t.size());
+    per_level[std::to_string(lv)] = {
+        {"battles", n},
+        {"winRate", static_cast<double>(L["wins"].get<int>()) / n},
+        {"meanBattleSeconds", std::round(mean * 100) / 100},
+        {"meanGoldEarned", L["goldEarned"].get<double>() / n},
+        {"meanGoldSpent", L["goldSpent"].get<double>() / n},
+        {"meanReward", L["reward"].get<double>() / n},
+        {"deployedPerBattle", [&] {
+           json d = json::object();
+           for (auto it = L["deployed"].begin(); it != L["deployed"].end(); ++it)
+             d[it.key()] = it.value().get<double>() / n;
+           return d;
+         }()}};
+  }
+  json out{{"mode", o.campaign ? "campaign" : "level"}, {"runs", runs.size()}, {"levels", per_level}};
+  if (!o.campaign) out["level"] = o.level;
+  json per_run = json::array();
+  for (const json& r : runs) {
+    json x{{"seed", r["seed"]}, {"battles", r["battles"].size()}, {"gameSeconds", r["gameSeconds"]}};
+    if (o.campaign) x["curve"] = r["curve"];
+    per_run.push_back(x);
+  }
+  out["perRun"] = per_run;
+  return out;
+}
+
+}  // namespace
+
+int run_sim(const std::vector<std::string>& args) {
+  SimOptions o;
+  try {
+    o = parse(args);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "lanekeep sim: %s\n%s", e.what(), kUsage);
+    return 2;
+  }
+  std::vector<json> results(o.runs);
+  std::vector<Child> running;
+  int next = 0, done = 0;
+  auto launch = [&](int i) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    uint64_t seed = o.seed + static_cast<uint64_t>(i);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      std::string text;
+      int code = 0;
+      try {
+        text = run_one(o, seed).dump();
+      } catch (const std::exception& ex) {
+        text = json{{"error", ex.what()}, {"seed", seed}}.dump();
+        code = 2;
+      }
+      size_t off = 0;
+      while (off < text.size()) {
+        ssize_t w = write(fds[1], text.data() + off, text.size() - off);
+        if (w <= 0) break;
+        off += static_cast<size_t>(w);
+      }
+      _exit(code);
+    }
+    close(fds[1]);
+    running.push_back({pid, fds[0], seed, {}});
+  };
+  while (done < o.runs) {
+    while (next < o.runs && static_cast<int>(running.size()) < o.jobs) launch(next++);
+    // Read the children in launch order; each writes once and exits.
+    Child c = running.front();
+    running.erase(running.begin());
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(c.fd, buf, sizeof buf)) > 0) c.data.append(buf, static_cast<size_t>(n));
+    close(c.fd);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    json r = json::parse(c.data, nullptr, false);
+    if (r.is_discarded() || r.contains("error")) {
+      std::fprintf(stderr, "lanekeep sim: run with seed %llu failed: %s\n",
+                   static_cast<unsigned long long>(c.seed),
+                   r.is_discarded() ? "no report" : r["error"].get<std::string>().c_str());
+      return 2;
+    }
+    results[c.seed - o.seed] = std::move(r);
+    ++done;
+    std::fprintf(stderr, "lanekeep sim: %d/%d runs done\n", done, o.runs);
+  }
+  std::string text = summarise(o, results).dump(1) + "\n";
+  if (o.out.empty()) {
+    std::fputs(text.c_str(), stdout);
+  } else {
+    FILE* f = std::fopen(o.out.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "lanekeep sim: --out %s: cannot write\n", o.out.c_str());
+      return 1;
+    }
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+  return 0;
+}
+
+}  // namespace lk
