@@ -1,0 +1,71 @@
+#pragma once
+// Rules every attacker shares: the damage roll, the closest-foe search, stepping toward a point,
+// facing, the hit tint and the king test.
+#include <cstdint>
+#include <limits>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+inline constexpr Color kHitTint{1, 0, 0, 0.6f};
+inline constexpr Color kWhite{1, 1, 1, 1};
+
+// A roll r of 1..100 is critical when it lies in the top `critchange` percent.
+constexpr bool is_critical(int32_t r, int32_t critchange) {
+  return r > 100 - critchange;
+}
+
+struct HitRoll {
+  int32_t damage = 0;
+  bool crit = false;
+};
+
+// The critical roll r, 1..100.
+int32_t roll_crit(Engine& engine);
+// Damage from lo up to but excluding hi; both bounds doubled on a critical roll.
+HitRoll roll_damage(Engine& engine, int32_t r, int32_t critchange, int32_t lo, int32_t hi);
+
+// At most `max_step` from `from` toward `to`, never past it.
+Vec2 step_towards(Vec2 from, Vec2 to, float max_step);
+
+// Turns `self` toward the target's side (negated z scale and half a turn about y) when the target
+// lies on the other side of the one it faces; equal x keeps the facing.
+void face_target(GameObject& self, const GameObject& target, bool& isFlipped);
+
+// The component of exactly class T on the object (the hot searches avoid dynamic_cast).
+template <class T>
+T* exact_component(const GameObject& object) {
+  const TypeInfo* t = type_of<T>();
+  for (const auto& b : object.behaviours())
+    if (&b->type() == t) return static_cast<T*>(b.get());
+  return nullptr;
+}
+
+// The living candidate closest to `from` (squared 3D distance, first wins a tie): objects carrying
+// a Candidate whose Health reads 0 or more. Null when none qualifies; `best` is then infinity.
+template <class Candidate, class Health>
+GameObject* find_closest(Engine& engine, Vec3 from, float& best) {
+  best = std::numeric_limits<float>::infinity();
+  GameObject* found = nullptr;
+  for (Candidate* c : engine.find_all<Candidate>()) {
+    GameObject& o = c->game_object();
+    float d = (o.position() - from).sqr_length();
+    if (d >= best) continue;
+    const Health* h = exact_component<Health>(o);
+    if (!h || h->currentHealth < 0) continue;
+    found = &o;
+    best = d;
+  }
+  return found;
+}
+
+void tint_hit(GameObject& target);
+// Writes a whole number into a label without allocating.
+void show_number(Text& label, int32_t value);
+// King n is selected when its marker in the battle is active.
+bool king_selected(int n);
+
+}  // namespace lk

@@ -1,0 +1,80 @@
+#pragma once
+// Floating numbers over a struck object: each rises, fades a little and is gone after 0.7 s; a
+// critical number is drawn smaller and tilted. The bonus-health text rises for 2 s without fading.
+// The members differ only in where their number comes from and in the tilt of a critical one.
+#include <cstdint>
+
+#include "platform/behaviour.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+class Warrior;
+class Enemy;
+class MoveTowards;
+class MoveTowardsEnemy;
+
+// What all floating texts share: the label, its placement and the rise.
+class FloatingText : public Behaviour {
+ public:
+  Ref<Text> txt;
+  Ref<RectTransform> rectTransform;
+  float HorizontalSpeed = 1;
+  float MaxHorizontalPosition = 200;
+  float MinHorizontalPosition = -200;
+
+  // One rise step; damage texts also fade.
+  void GoUP();
+
+ protected:
+  void rise();
+  // The first-frame steps of a damage text: label, placement, lifetime, critical style, steps.
+  // An absent number leaves the label empty.
+  void begin(const int32_t* number, bool crit, float crit_turn_y);
+  // The whole popup goes: its canvas, not only the label inside it.
+  GameObject& popup_root();
+};
+
+class TextPopupPlayer : public FloatingText {
+ public:
+  Ref<Warrior> player;
+  void on_start() override;
+};
+
+class TextPopup : public FloatingText {
+ public:
+  Ref<Enemy> enemy;
+  void on_start() override;
+};
+
+class TextPopupArrow : public FloatingText {
+ public:
+  Ref<MoveTowards> arrow;
+  // Handed over by the hit that cloned the text, together with `arrow`.
+  int32_t shownDamage = 0;
+  bool shownCrit = false;
+  void on_start() override;
+};
+
+class TextPopupArrowEnemy : public FloatingText {
+ public:
+  Ref<MoveTowardsEnemy> arrow;
+  // Handed over by the hit that cloned the text, together with `arrow`.
+  int32_t shownDamage = 0;
+  bool shownCrit = false;
+  void on_start() override;
+};
+
+class TextPopupBONUSHEALTH : public Behaviour {
+ public:
+  float moveSpeed = 1;
+  Ref<RectTransform> rectTransform;
+  float HorizontalSpeed = 1;
+  float MaxHorizontalPosition = 200;
+  float MinHorizontalPosition = -200;
+
+  void on_start() override;
+  void on_update() override;
+};
+
+}  // namespace lk

@@ -1,0 +1,15 @@
+#pragma once
+// Leaves an effect wherever the player presses the screen.
+#include "platform/behaviour.h"
+#include "platform/registry.h"
+
+namespace lk {
+
+class TouchControl : public Behaviour {
+ public:
+  Prefab effect;
+
+  void on_update() override;
+};
+
+}  // namespace lk

@@ -1,0 +1,116 @@
+#include "projectiles/move_towards.h"
+
+#include <cmath>
+#include <vector>
+
+#include "combat/combat_rules.h"
+#include "combat/enemy.h"
+#include "combat/enemy_health.h"
+#include "combat/text_popup.h"
+#include "menus/audio_manager.h"
+
+namespace lk {
+
+namespace {
+constexpr float kReturnDelay = 0.1f;
+constexpr float kRadToDeg = 57.29577951f;
+}  // namespace
+
+void MoveTowards::on_enable() {
+  // The first activation happens while the pool clones the projectile: it only marks it.
+  if (start == 0) {
+    start = 1;
+    return;
+  }
+  FindClosestEnemyAI();
+  GameObject* target = currentEnemies.get();
+  if (!target) return;
+  GameObject& self = game_object();
+  Vec3 d = target->position() - self.position();
+  self.set_rotation(Quat::axis_angle({0, 0, 1}, std::atan2(d.y, d.x) * kRadToDeg));
+  float len = d.length();
+  if (len > 0) movement = {d.x / len, d.y / len};
+  if (auto* sr = get_component<SpriteRenderer>()) sr->visible = true;
+}
+
+void MoveTowards::on_start() {
+  rb = get_component<Rigidbody2D>();
+  if (king_selected(6)) {
+    damageminvalue += damageminvalue / 5;
+    damagemaxvalue += damagemaxvalue / 5;
+  }
+}
+
+void MoveTowards::on_update() {
+  FindClosestEnemyAI();
+}
+
+void MoveTowards::on_fixed_update() {
+  moveCharacter(movement);
+}
+
+void MoveTowards::moveCharacter(Vec2 direction) {
+  if (Rigidbody2D* body = rb.get())
+    body->move_position(body->position() + direction * (moveSpeed * engine().fixed_delta_time()));
+}
+
+void MoveTowards::on_trigger_enter(Collider2D& other) {
+  if (other.game_object().compare_tag("Ground")) start_routine(ArrowDestroy());
+}
+
+void MoveTowards::FindClosestEnemyAI() {
+  float best;
+  GameObject& self = game_object();
+  if (GameObject* e = find_closest<Enemy, EnemyHealth>(engine(), self.position(), best)) {
+    currentEnemies = e;
+    currentEnemytoAttack = e;
+  }
+  if (best > kHitDistanceSq) return;
+  if (isBomb) {
+    if (explosion) engine().clone(explosion, self.position(), Quat{});
+    play_sound(engine(), "Bomb");
+    Explode();
+  } else {
+    Attack();
+  }
+  self.set_position(kParkingPosition);
+  if (auto* sr = get_component<SpriteRenderer>()) sr->visible = false;
+  start_routine(ArrowDestroy());
+}
+
+void MoveTowards::Explode() {
+  // Copied: every hit below clones a damage text, which may run physics queries of its own.
+  const std::vector<Collider2D*> touched =
+      engine().physics().overlap_circle_all(game_object().position().xy(), SplashRange);
+  for (Collider2D* c : touched) {
+    if (!c->game_object().compare_tag("Enemy")) continue;
+    currentEnemytoAttack = &c->game_object();
+    Attack();
+  }
+}
+
+void MoveTowards::Attack() {
+  critvalue = roll_crit(engine());
+  GameObject* target = currentEnemytoAttack.get();
+  if (!target) return;
+  HitRoll hit = roll_damage(engine(), critvalue, critchange, damageminvalue, damagemaxvalue);
+  playerDamage = hit.damage;
+  if (auto* h = target->get_component<EnemyHealth>()) h->TakeDamage(playerDamage);
+  if (damageCanvas) {
+    GameObject* text = engine().clone(damageCanvas, target->position(), target->rotation(), target);
+    if (auto* popup = text ? text->get_component_in_children<TextPopupArrow>() : nullptr) {
+      popup->arrow = this;
+      popup->shownDamage = hit.damage;
+      popup->shownCrit = hit.crit;
+    }
+  }
+  crit = hit.crit;
+  tint_hit(*target);
+}
+
+Routine MoveTowards::ArrowDestroy() {
+  co_await wait_seconds(kReturnDelay);
+  game_object().set_active(false);
+}
+
+}  // namespace lk
