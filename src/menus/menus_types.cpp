@@ -1,7 +1,57 @@
 #include "menus/menus_types.h"
 
+#include "battle/execution_order.h"
+#include "menus/ads_manager.h"
+#include "menus/audio_manager.h"
+#include "menus/level_loader.h"
+#include "menus/ui_manager.h"
+
 namespace lk {
 
-void register_menus_types(Registry& registry) { (void)registry; }
+void register_menus_types(Registry& r) {
+  r.add_record<Sound>("Sound")
+      .field("name", &Sound::name)
+      .field("clip", &Sound::clip)
+      .field("volume", &Sound::volume)
+      .field("source", &Sound::source)
+      .field("loop", &Sound::loop);
+  r.add<AudioManager>("AudioManager")
+      .field("sounds", &AudioManager::sounds)
+      .field("mysource", &AudioManager::mysource)
+      .op("Play", &AudioManager::Play)
+      .order(order::AudioManager);
+
+  r.add<UIManager>("UIManager")
+      .field("mainMenu", &UIManager::mainMenu)
+      .field("marketmenu1", &UIManager::marketmenu1)
+      .field("UPGRADEPANEL", &UIManager::UPGRADEPANEL)
+      .field("AVATARSATINAL", &UIManager::AVATARSATINAL)
+      .field("BUTONLAR", &UIManager::BUTONLAR)
+      .field("SETTINGSMENUOPEN", &UIManager::SETTINGSMENUOPEN)
+      .field("WORKINPROGRESSPANEL", &UIManager::WORKINPROGRESSPANEL)
+      .op("MainMenuOpen", &UIManager::MainMenuOpen)
+      .op("marketmenu1OPEN", &UIManager::marketmenu1OPEN)
+      .op("UPGRADEPANELOPEN", &UIManager::UPGRADEPANELOPEN)
+      .op("AVATARSATINALPANEL", &UIManager::AVATARSATINALPANEL)
+      .op("SETTINGSOPEN", &UIManager::SETTINGSOPEN)
+      .op("WORKINPROGRESS", &UIManager::WORKINPROGRESS);
+
+  r.add<LevelLoader>("LevelLoader")
+      .field("loadingScreen", &LevelLoader::loadingScreen)
+      .field("slider", &LevelLoader::slider)
+      .field("progresstext", &LevelLoader::progresstext)
+      .op("LoadLevel", &LevelLoader::LoadLevel);
+
+  r.add<AdsManager>("AdsManager")
+      .field("gameId", &AdsManager::gameId)
+      .field("myPlacementId", &AdsManager::myPlacementId)
+      .field("myInterstitialad", &AdsManager::myInterstitialad)
+      .field("testMode", &AdsManager::testMode)
+      .field("isMainmenu", &AdsManager::isMainmenu)
+      .field("odul", &AdsManager::odul)
+      .field("doublerewardButton", &AdsManager::doublerewardButton)
+      .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
+      .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
+}
 
 }  // namespace lk

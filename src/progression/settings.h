@@ -16,8 +16,8 @@ class Settings : public Singleton<Settings> {
   int32_t ArcheryUPGRADEPRICE = 0, ArcheryLOWERIGPRICE = 0, AssasinUPGRADEPRICE = 0,
           AssasinLOWERIGPRICE = 0, WarriorUPGRADEPRICE = 0, WarriorLOWERIGPRICE = 0,
           CommanderUPGRADEPRICE = 0, CommanderLOWERIGPRICE = 0, MageUPGRADEPRICE = 0,
-          MageLOWERIGPRICE = 0, FairyUPGRADEPRICE = 0, FairyLOWERIGPRICE = 0,
-          TotemUPGRADEPRICE = 0, TotemLOWERIGPRICE = 0;
+          MageLOWERIGPRICE = 0, FairyUPGRADEPRICE = 0, FairyLOWERIGPRICE = 0, TotemUPGRADEPRICE = 0,
+          TotemLOWERIGPRICE = 0;
   int32_t archeryLevel = 1, archeryPriceRank = 1, BASEarcherPrice = 0;
   int32_t totemLevel = 1, totemPriceRank = 1, BASEtotemPrice = 0;
   int32_t fairyLevel = 1, fairyPriceRank = 1, BASEfairyPrice = 0;
@@ -58,6 +58,12 @@ class Settings : public Singleton<Settings> {
 
   // Clones a notice template at (-7, 0, 0).
   void show_notice(const Prefab& notice);
+
+ private:
+  void upgrade(int32_t& level, int32_t cost, const char* level_key, const char* price_key,
+               int price, bool log_first);
+  void reduce(int32_t& rank, int32_t cost, const char* rank_key, const char* price_key,
+              int cheaperPriceperUnit);
 };
 
 }  // namespace lk

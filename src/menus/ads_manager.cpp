@@ -1,0 +1,58 @@
+#include "menus/ads_manager.h"
+
+#include "battle/level_manager.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "progression/keys.h"
+#include "progression/settings.h"
+
+namespace lk {
+
+// The id is the deployment's setting, read where the manager is made; never logged.
+AdsManager::AdsManager() : gameId(ads_game_id_setting()) {}
+
+void AdsManager::on_start() {
+  AdsService& ads = engine().ads();
+  ads.add_listener(this);
+  ads.initialise(gameId, testMode);
+  if (engine().scene_index() != 0)
+    if (LevelManager* lm = LevelManager::Instance()) odul = lm->reward;
+}
+
+void AdsManager::on_destroy() {
+  engine().ads().remove_listener(this);
+}
+
+void AdsManager::ShowInterstitialAd() {
+  AdsService& ads = engine().ads();
+  if (ads.is_ready(myInterstitialad))
+    ads.show(myInterstitialad);
+  else
+    engine().log().info("Interstitial ad not ready at the moment! Please try again later!");
+}
+
+void AdsManager::ShowRewardedVideo() {
+  AdsService& ads = engine().ads();
+  if (ads.is_ready(myPlacementId))
+    ads.show(myPlacementId);
+  else
+    engine().log().info("Rewarded video is not ready at the moment! Please try again later!");
+}
+
+void AdsManager::on_ads_finished(const std::string& placement, AdResult result) {
+  (void)placement;  // an interstitial pays like a rewarded video
+  if (result == AdResult::Failed) {
+    engine().log().warning("The ad did not finish due to an error.");
+  } else if (result == AdResult::Finished) {
+    if (isMainmenu) {
+      Settings::myCurrency += odul;
+      engine().prefs().set_int(keys::myCurrency, Settings::myCurrency);
+    } else if (LevelManager* lm = LevelManager::Instance()) {
+      lm->reward += odul;
+      if (Text* label = lm->rewardText.get()) label->text = "+" + std::to_string(lm->reward);
+    }
+  }
+  if (GameObject* button = doublerewardButton.get()) button->set_active(false);
+}
+
+}  // namespace lk

@@ -1,0 +1,69 @@
+#include "progression/timer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine.h"
+
+namespace lk {
+
+int format_countdown(float seconds, char (&out)[16]) {
+  const float t = seconds < 0 ? 0 : seconds;
+  const long minutes = static_cast<long>(std::floor(t / 60));
+  const long secs = static_cast<long>(std::floor(std::fmod(t, 60.0f)));
+  return std::snprintf(out, sizeof out, "%02ld:%02ld", minutes, secs);
+}
+
+void Timer::on_create() {
+  if (Timer* first = Instance.get(); first && first != this) {
+    // The run already has its countdown; this object stays, its Timer goes.
+    engine().destroy(this);
+    return;
+  }
+  Instance = this;
+  game_object().dont_destroy_on_load();
+}
+
+void Timer::on_start() {
+  timerIsRunning = true;
+  game_object().dont_destroy_on_load();
+  invoke_repeating("updateUI", 0.1f, 0.1f);
+}
+
+void Timer::updateUI() {
+  Engine& e = engine();
+  if (GameObject* label = e.find_object("timeText")) timeText = label->get_component<Text>();
+  GameObject* button = e.find_object("CLAIMREWARDBUTTON");
+  if (button) CLAIMREWARDBUTTON = button;
+  if (!timerIsRunning && button)
+    button->set_active(true);
+  else if (timerIsRunning && button)
+    button->set_active(false);
+}
+
+void Timer::on_update() {
+  if (!timerIsRunning) return;
+  if (timeText) {
+    if (timeRemaining > 0) {
+      timeRemaining -= engine().delta_time();
+    } else {
+      if (GameObject* button = CLAIMREWARDBUTTON.get()) button->set_active(true);
+      timerIsRunning = false;
+    }
+    DisplayTime(timeRemaining);
+  } else if (timeRemaining > 0) {
+    timeRemaining -= engine().delta_time();
+  } else {
+    timerIsRunning = false;
+  }
+}
+
+void Timer::DisplayTime(float timeToDisplay) {
+  Text* label = timeText.get();
+  if (!label) return;
+  char buf[16];
+  const int n = format_countdown(timeToDisplay, buf);
+  label->text.assign(buf, static_cast<size_t>(n));
+}
+
+}  // namespace lk
