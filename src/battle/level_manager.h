@@ -19,8 +19,7 @@ class LevelManager : public Singleton<LevelManager> {
 
   Ref<GameObject> ArcherSpawnPoint1, ArcherSpawnPoint2, ArcherSpawnPoint3, AssasinSpawnPoint,
       WarriorSpawnPoint, CommanderSpawnPoint, FairySpawnPoint, TotemSpawnPoint, TotemSpawnPoint2,
-      ArcherSpawnPoint4, ArcherSpawnPoint5, ArcherSpawnPoint6, ArcherSpawnPoint7,
-      ArcherSpawnPoint8;
+      ArcherSpawnPoint4, ArcherSpawnPoint5, ArcherSpawnPoint6, ArcherSpawnPoint7, ArcherSpawnPoint8;
 
   Vec3 FirstArcher, SecondArcher, ThirdArcher, FourthArcher, FifthArcher, SixthArcher,
       SeventhArcher, EightArcher, FirstAssasin, FirstWarrior, FirstCommander, FirstFairy,
@@ -61,6 +60,19 @@ class LevelManager : public Singleton<LevelManager> {
   void EarnRewards();
   void BonusHealth(int bonuss);
   void CONTINUE();
+
+ private:
+  // Spawn points whose lookup found no active object, one bit per point: nothing is deployed
+  // there, so a missing point never costs gold or a slot.
+  uint32_t missing_points_ = 0;
+
+  void find_point(int point);
+  bool point_missing(int point) const { return (missing_points_ >> point) & 1u; }
+  void deploy_to_archer_slot(const Prefab& unit, const char* unit_name, int32_t price);
+  void deploy(const Prefab& unit, const char* unit_name, Vec3 position, int32_t price,
+              int32_t* counter);
+  void show_gold();
+  static void refresh_hud();
 };
 
 }  // namespace lk

@@ -13,7 +13,9 @@ class Singleton : public Behaviour {
   static T* Instance() {
     Engine* e = Engine::current_or_null();
     if (!e) return nullptr;
-    if (T* cached = instance.get(); cached && epoch_ == e->epoch()) return cached;
+    // The epoch first: a handle of an engine that has gone points into freed memory.
+    if (epoch_ == e->epoch())
+      if (T* cached = instance.get()) return cached;
     instance = Ref<T>(e->find_first<T>());
     epoch_ = e->epoch();
     return instance.get();

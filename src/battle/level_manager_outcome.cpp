@@ -1,0 +1,45 @@
+// Win and loss exclude each other; only a collected win pays and records progress.
+#include <string>
+
+#include "battle/level_manager.h"
+#include "combat/player_health.h"
+#include "combat/warrior.h"
+#include "platform/prefs.h"
+#include "progression/keys.h"
+#include "progression/settings.h"
+
+namespace lk {
+
+void LevelManager::Win() {
+  if (LOSEPANEL && LOSEPANEL->active_in_hierarchy()) return;
+  if (WINPANEL) WINPANEL->set_active(true);
+  if (rewardText) rewardText->text = "+" + std::to_string(reward);
+}
+
+void LevelManager::Lose() {
+  if (WINPANEL && WINPANEL->active_in_hierarchy()) return;
+  if (LOSEPANEL) LOSEPANEL->set_active(true);
+  // Enemies stay; only the player's deployed units leave the lane.
+  for (Warrior* unit : engine().find_all<Warrior>()) unit->game_object().set_active(false);
+}
+
+void LevelManager::EarnRewards() {
+  PrefStore& prefs = engine().prefs();
+  Settings::myCurrency += reward;
+  prefs.set_int(keys::myCurrency, Settings::myCurrency);
+  prefs.set_int(keys::currentLVL, engine().scene_index() + 1);
+  engine().load_scene("MainMenu");
+}
+
+void LevelManager::BonusHealth(int bonuss) {
+  bonushealth = bonuss;
+  std::string label = "+" + std::to_string(bonushealth);
+  for (playerHealth* health : engine().find_all<playerHealth>()) {
+    health->currentHealth += bonushealth;
+    GameObject* popup = engine().clone(healthCanvas, health->game_object().position(), Quat{});
+    if (!popup) continue;
+    if (Text* text = popup->get_component_in_children<Text>()) text->text = label;
+  }
+}
+
+}  // namespace lk
