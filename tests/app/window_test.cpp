@@ -1,0 +1,50 @@
+// The game in a real window under Xvfb: it opens, draws frames and quits on a scripted Escape.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Window, OpensDrawsAndQuitsOnEscape) {
+  if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  std::string display = ":" + std::to_string(140 + ::getpid() % 50);
+  pid_t xvfb = fork();
+  if (xvfb == 0) {
+    execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+          "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string lock = "/tmp/.X" + display.substr(1) + "-lock";
+  for (int i = 0; i < 100 && !fs::exists(lock); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  fs::path tmp = fs::temp_directory_path() / ("lk-window-" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  std::ofstream(tmp / "input.json") << R"([{"frame": 30, "key": "Escape"}])";
+  std::string cmd = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy " + LK_LANEKEEP_BIN +
+                    " --assets " + LK_FIXTURES + "/window --prefs :memory: --input " +
+                    (tmp / "input.json").string() + " --dump " + (tmp / "dump.json").string() +
+                    " 2>" + (tmp / "err.txt").string();
+  int status = std::system(cmd.c_str());
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  std::stringstream err;
+  err << std::ifstream(tmp / "err.txt").rdbuf();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
+  EXPECT_NE(err.str().find("in a window, quit"), std::string::npos) << err.str();
+  nlohmann::json dump = nlohmann::json::parse(std::ifstream(tmp / "dump.json"));
+  EXPECT_EQ(dump["frame"], 30);
+  EXPECT_EQ(dump["quit"], true);
+  fs::remove_all(tmp);
+}
+
+}  // namespace
