@@ -36,7 +36,7 @@ inline constexpr const char* TowerLevel = "TowerLevel";
 inline constexpr const char* kralselections = "kralselections";
 // Ownership of kings 2..9; king 1 is always owned.
 inline constexpr const char* kral[10] = {nullptr, nullptr, "kral2", "kral3", "kral4",
-                                         "kral5",  "kral6", "kral7", "kral8", "kral9"};
+                                         "kral5", "kral6", "kral7", "kral8", "kral9"};
 inline constexpr const char* goldpersecond = "goldpersecond";
 inline constexpr const char* ArcherAttackSpeed = "ArcherAttackSpeed";
 inline constexpr const char* MeleeAttackSpeed = "MeleeAttackSpeed";
