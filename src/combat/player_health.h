@@ -3,6 +3,7 @@
 // activation, damage, the hit flash of units, and the death that hides a unit or loses the battle.
 #include <cstdint>
 
+#include "battle/ui_control.h"
 #include "combat/health_bar.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -10,8 +11,6 @@
 #include "platform/ui.h"
 
 namespace lk {
-
-class Player;
 
 class playerHealth : public Behaviour {
  public:

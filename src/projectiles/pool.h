@@ -1,7 +1,7 @@
 #pragma once
 // A fixed pool of projectile clones. It fills once (or on every activation) by cloning one
 // template amountToPool times and deactivating each clone; an inactive clone counts as free.
-// Every pool class derives Pool<Self> and supplies its template fields, a `kSpec` and a
+// Every pool class derives Pool<Self> and supplies its template fields, a `kConfig` and a
 // `chosen_template()`.
 #include <cstdint>
 #include <initializer_list>
@@ -15,7 +15,7 @@ namespace lk {
 
 enum class FillAt { Activation, FirstFrame };
 
-struct PoolSpec {
+struct PoolConfig {
   int32_t amountToPool;
   FillAt fill;
 };
@@ -26,7 +26,7 @@ class Pool : public Singleton<Derived> {
   std::vector<Ref<GameObject>> pooledObjects;
   int32_t amountToPool = 0;
 
-  Pool() { amountToPool = Derived::kSpec.amountToPool; }
+  Pool() { amountToPool = Derived::kConfig.amountToPool; }
 
   // The first clone that is not active in the scene, or null. Changes nothing.
   GameObject* GetPooledObject() const {
@@ -36,10 +36,10 @@ class Pool : public Singleton<Derived> {
   }
 
   void on_enable() override {
-    if constexpr (Derived::kSpec.fill == FillAt::Activation) fill();
+    if constexpr (Derived::kConfig.fill == FillAt::Activation) fill();
   }
   void on_start() override {
-    if constexpr (Derived::kSpec.fill == FillAt::FirstFrame) fill();
+    if constexpr (Derived::kConfig.fill == FillAt::FirstFrame) fill();
   }
 
  protected:
