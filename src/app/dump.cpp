@@ -55,7 +55,11 @@ json make_dump(Engine& e) {
     for (auto& b : o->behaviours()) {
       if (b->state().destroying) continue;
       json fields = json::object();
-      for (auto& f : b->type().fields) fields[f.name] = f.codec->dump(f.address(b.get()), d);
+      for (auto& f : b->type().fields) {
+        json v = f.codec->dump(f.address(b.get()), d);
+        if (f.redacted) v = v.is_string() && v.get<std::string>().empty() ? json("") : json("<set>");
+        fields[f.name] = std::move(v);
+      }
       comps.push_back({{"type", b->type().name}, {"enabled", b->enabled()}, {"fields", fields}});
     }
     j["components"] = comps;

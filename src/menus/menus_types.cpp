@@ -44,6 +44,7 @@ void register_menus_types(Registry& r) {
 
   r.add<AdsManager>("AdsManager")
       .field("gameId", &AdsManager::gameId)
+      .redacted()
       .field("myPlacementId", &AdsManager::myPlacementId)
       .field("myInterstitialad", &AdsManager::myInterstitialad)
       .field("testMode", &AdsManager::testMode)

@@ -86,6 +86,8 @@ struct FieldInfo {
   bool (*accepts)(const Behaviour*) = nullptr;
   // Address of the field inside its owner (a Behaviour* or a record, as void*).
   std::function<void*(void*)> address;
+  // A deployment setting that the state dump must not show (written as "<set>" when set).
+  bool redacted = false;
 };
 
 struct StaticInfo {
@@ -184,6 +186,12 @@ class TypeBuilder {
     return add_op(std::move(name), ArgKind::Object, [fn](Behaviour& b, const OpArg& a) {
       (static_cast<T&>(b).*fn)(a.object.get());
     });
+  }
+
+  // The field last added holds a deployment setting: the dump never shows its value.
+  TypeBuilder& redacted() {
+    info_.fields.back().redacted = true;
+    return *this;
   }
 
   TypeBuilder& order(int execution_order) {

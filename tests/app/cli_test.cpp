@@ -117,3 +117,22 @@ TEST(CommandLine, ParsesEveryOption) {
 
 }  // namespace
 }  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST(CommandLine, DumpNeverShowsTheAdsGameId) {
+  std::string dump = (fs::temp_directory_path() / ("lk-dump-ads-" + std::to_string(::getpid()) + ".json")).string();
+  std::string cmd = std::string("LANEKEEP_ADS_GAME_ID=gid-4711 ") + LK_LANEKEEP_BIN +
+                    " --headless --assets " + LK_FIXTURES + "/menu --frames 3 --dump " + dump +
+                    " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::stringstream ss;
+  ss << std::ifstream(dump).rdbuf();
+  fs::remove(dump);
+  EXPECT_EQ(ss.str().find("gid-4711"), std::string::npos);
+  EXPECT_NE(ss.str().find("\"gameId\": \"<set>\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lk
