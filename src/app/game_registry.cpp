@@ -1,6 +1,7 @@
 #include "app/game_registry.h"
 
 #include "battle/battle_types.h"
+#include "battle/hud_shortcuts.h"
 #include "combat/combat_types.h"
 #include "menus/menus_types.h"
 #include "platform/engine_types.h"
@@ -18,6 +19,7 @@ Registry& game_registry_for_extension() {
     register_projectiles_types(r);
     register_progression_types(r);
     register_menus_types(r);
+    register_hud_shortcuts(r);
     return r;
   }();
   return registry;

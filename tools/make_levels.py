@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Level1.json .. Level30.json from the table below.
+
+Every level is the one battle layout (prefabs/battle/layout.json) with a few overrides: the
+starting gold, the reward, the enemy arrows' tier and up to four waves. A wave is one
+EnemySpawner: (enemy template, how many, releases per second, seconds before the first).
+Run it after changing the table; the level files are committed.
+"""
+import json
+import os
+
+LEVELS = [
+    # gold, reward, enemy arrow tier 0..2, waves
+    (300, 100, 0, [("grunt", 6, 0.25, 2)]),
+    (300, 140, 0, [("grunt", 8, 0.28, 2), ("knight", 2, 0.1, 20)]),
+    (320, 180, 0, [("grunt", 10, 0.3, 2), ("knight", 3, 0.12, 15)]),
+    (320, 220, 0, [("grunt", 10, 0.3, 2), ("knight", 4, 0.14, 12), ("brute", 1, 0.1, 40)]),
+    (340, 260, 0, [("grunt", 12, 0.32, 2), ("knight", 5, 0.15, 10), ("brute", 2, 0.05, 30)]),
+    (340, 300, 0, [("grunt", 12, 0.35, 2), ("knight", 6, 0.16, 8), ("brute", 3, 0.06, 25)]),
+    (360, 340, 0, [("grunt", 14, 0.35, 2), ("knight", 6, 0.16, 8), ("archer", 3, 0.07, 20),
+                   ("brute", 3, 0.06, 30)]),
+    (360, 380, 0, [("grunt", 14, 0.38, 2), ("knight", 8, 0.18, 8), ("archer", 4, 0.08, 15),
+                   ("brute", 4, 0.07, 25)]),
+    (380, 420, 0, [("grunt", 15, 0.4, 2), ("knight", 8, 0.2, 6), ("archer", 5, 0.09, 12),
+                   ("brute", 4, 0.08, 20)]),
+    (400, 560, 0, [("grunt", 16, 0.4, 2), ("knight", 10, 0.2, 6), ("archer", 6, 0.1, 12),
+                   ("ogre", 1, 0.1, 60)]),
+    (400, 500, 0, [("grunt", 16, 0.42, 2), ("knight", 10, 0.22, 6), ("archer", 6, 0.1, 10),
+                   ("caster1", 3, 0.08, 25)]),
+    (420, 540, 0, [("knight", 12, 0.25, 2), ("brute", 6, 0.1, 10), ("archer", 6, 0.11, 10),
+                   ("caster1", 4, 0.08, 20)]),
+    (420, 580, 0, [("grunt_elite", 10, 0.3, 2), ("knight", 10, 0.22, 6), ("archer", 6, 0.11, 10),
+                   ("caster2", 4, 0.08, 20)]),
+    (440, 620, 0, [("grunt_elite", 12, 0.32, 2), ("brute", 8, 0.12, 8), ("caster1", 4, 0.09, 12),
+                   ("caster2", 4, 0.09, 24)]),
+    (440, 660, 0, [("knight", 14, 0.3, 2), ("brute", 8, 0.12, 8), ("archer", 8, 0.12, 10),
+                   ("ogre", 2, 0.04, 40)]),
+    (460, 700, 1, [("grunt_elite", 14, 0.35, 2), ("knight_elite", 6, 0.14, 10), ("caster2", 5, 0.1, 12),
+                   ("caster3", 3, 0.07, 30)]),
+    (460, 740, 1, [("knight_elite", 10, 0.25, 2), ("brute", 8, 0.14, 8), ("archer_elite", 6, 0.12, 10),
+                   ("caster3", 5, 0.1, 20)]),
+    (480, 780, 1, [("grunt_elite", 16, 0.38, 2), ("brute", 10, 0.15, 8), ("caster1_elite", 5, 0.1, 12),
+                   ("ogre", 3, 0.05, 35)]),
+    (480, 820, 1, [("knight_elite", 12, 0.28, 2), ("brute_elite", 6, 0.12, 8), ("archer_elite", 8, 0.14, 10),
+                   ("caster3", 6, 0.11, 18)]),
+    (500, 1000, 1, [("grunt_elite", 18, 0.4, 2), ("knight_elite", 12, 0.25, 6), ("caster4", 5, 0.1, 15),
+                    ("ogre", 4, 0.06, 30)]),
+    (500, 900, 1, [("knight_elite", 14, 0.3, 2), ("brute_elite", 8, 0.14, 8), ("caster2_elite", 6, 0.12, 12),
+                   ("caster4", 6, 0.11, 22)]),
+    (520, 940, 1, [("grunt_elite", 20, 0.42, 2), ("brute_elite", 10, 0.16, 8), ("archer_elite", 10, 0.16, 10),
+                   ("ogre", 4, 0.07, 28)]),
+    (520, 980, 1, [("knight_elite", 16, 0.32, 2), ("brute_elite", 10, 0.16, 8), ("caster3_elite", 8, 0.14, 12),
+                   ("caster4", 6, 0.12, 20)]),
+    (540, 1020, 1, [("grunt_elite", 20, 0.45, 2), ("knight_elite", 14, 0.3, 6), ("caster4", 6, 0.12, 12),
+                    ("caster5", 3, 0.06, 30)]),
+    (540, 1060, 2, [("brute_elite", 12, 0.2, 2), ("archer_elite", 12, 0.18, 8), ("caster5", 4, 0.07, 20),
+                    ("ogre_elite", 3, 0.05, 35)]),
+    (560, 1100, 2, [("knight_elite", 18, 0.36, 2), ("brute_elite", 12, 0.2, 8), ("caster4_elite", 8, 0.14, 12),
+                    ("caster5", 5, 0.08, 20)]),
+    (560, 1140, 2, [("grunt_elite", 24, 0.5, 2), ("ogre_elite", 5, 0.07, 20), ("archer_elite", 14, 0.2, 8),
+                    ("caster5", 5, 0.08, 16)]),
+    (580, 1180, 2, [("knight_elite", 20, 0.4, 2), ("brute_elite", 14, 0.22, 8), ("caster3_elite", 10, 0.16, 10),
+                    ("caster5_elite", 4, 0.07, 20)]),
+    (580, 1220, 2, [("grunt_elite", 26, 0.5, 2), ("knight_elite", 18, 0.38, 6), ("ogre_elite", 6, 0.08, 20),
+                    ("caster5_elite", 6, 0.09, 16)]),
+    (600, 1500, 2, [("brute_elite", 16, 0.26, 2), ("ogre_elite", 10, 0.1, 12), ("caster4_elite", 12, 0.18, 8),
+                    ("caster5_elite", 8, 0.1, 14)]),
+]
+
+
+def level(n, gold, reward, arrows, waves):
+    sets = {
+        "Managers/LevelManager:LevelManager": {"myGold": gold, "reward": reward},
+        "Managers/Pools/ObjectPoolEnemy:ObjectPoolEnemy": {"enemyArcherlevel": arrows},
+        "HUD/LevelTitle:Text": {"text": f"Level {n}"},
+    }
+    for i in range(4):
+        enemy, count, rate, delay = waves[i] if i < len(waves) else ("grunt", 0, 0.2, 0)
+        sets[f"Waves/Wave{i + 1}:EnemySpawner"] = {
+            "enemyPrefab": {"prefab": f"enemies/{enemy}"}, "enemyCounter": count, "fireRate": rate,
+            "fireCountdown": delay}
+    return {"name": f"Level{n}", "objects": [{"instance": "battle/layout", "name": "Battle", "set": sets}]}
+
+
+def dump(scene):
+    lines = ['{"name": %s, "objects": [' % json.dumps(scene["name"]),
+             '  {"instance": "battle/layout", "name": "Battle", "set": {']
+    sets = scene["objects"][0]["set"]
+    body = ["    %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in sets.items()]
+    lines.append(",\n".join(body))
+    lines.append("  }}]}")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
+    for n, row in enumerate(LEVELS, 1):
+        with open(os.path.join(root, f"Level{n}.json"), "w") as f:
+            f.write(dump(level(n, *row)))
+
+
+if __name__ == "__main__":
+    main()
