@@ -29,7 +29,7 @@ int32_t number_of(Engine& e, const Mover& m) {
   return m.playerDamage != 0 ? m.playerDamage : e.random_int(m.damageminvalue, m.damagemaxvalue);
 }
 
-// Steps 1 to 3 of the rise, shared with the bonus text.
+// The rise, shared with the bonus text (which does not fade).
 void rise_once(RectTransform* r, float speed, float max_y, float min_y, float dt) {
   if (!r) return;
   float y = r->anchoredPosition.y + speed * dt;
@@ -59,7 +59,7 @@ void FloatingText::GoUP() {
   if (Text* t = txt.get()) t->color.a -= kFadePerStep;
 }
 
-void FloatingText::begin(const int32_t* number, bool crit, float crit_turn_y) {
+void FloatingText::begin(std::optional<int32_t> number, bool crit, float crit_turn_y) {
   if (Text* t = txt.get()) {
     if (number)
       show_number(*t, *number);
@@ -78,35 +78,33 @@ void FloatingText::begin(const int32_t* number, bool crit, float crit_turn_y) {
 void TextPopupPlayer::on_start() {
   player = game_object().get_component_in_parent<Warrior>();
   Warrior* w = player.get();
-  begin(w ? &w->playerDamage : nullptr, w && w->crit, 180);
+  begin(w ? std::optional(w->playerDamage) : std::nullopt, w && w->crit, 180);
 }
 
 void TextPopup::on_start() {
   enemy = game_object().get_component_in_parent<Enemy>();
   Enemy* e = enemy.get();
-  begin(e ? &e->enemyDamage : nullptr, e && e->crit, 0);
+  begin(e ? std::optional(e->enemyDamage) : std::nullopt, e && e->crit, 0);
 }
 
 void TextPopupArrow::on_start() {
   if (arrow) {
-    begin(&shownDamage, shownCrit, 0);
+    begin(shownDamage, shownCrit, 0);
     return;
   }
   MoveTowards* m = first_active<MoveTowards>(engine());
   arrow = m;
-  int32_t n = m ? number_of(engine(), *m) : 0;
-  begin(m ? &n : nullptr, m && m->crit, 0);
+  begin(m ? std::optional(number_of(engine(), *m)) : std::nullopt, m && m->crit, 0);
 }
 
 void TextPopupArrowEnemy::on_start() {
   if (arrow) {
-    begin(&shownDamage, shownCrit, 0);
+    begin(shownDamage, shownCrit, 0);
     return;
   }
   MoveTowardsEnemy* m = first_active<MoveTowardsEnemy>(engine());
   arrow = m;
-  int32_t n = m ? number_of(engine(), *m) : 0;
-  begin(m ? &n : nullptr, m && m->crit, 0);
+  begin(m ? std::optional(number_of(engine(), *m)) : std::nullopt, m && m->crit, 0);
 }
 
 void TextPopupBONUSHEALTH::on_start() {

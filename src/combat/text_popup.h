@@ -3,6 +3,7 @@
 // critical number is drawn smaller and tilted. The bonus-health text rises for 2 s without fading.
 // The members differ only in where their number comes from and in the tilt of a critical one.
 #include <cstdint>
+#include <optional>
 
 #include "platform/behaviour.h"
 #include "platform/ui.h"
@@ -30,7 +31,7 @@ class FloatingText : public Behaviour {
   void rise();
   // The first-frame steps of a damage text: label, placement, lifetime, critical style, steps.
   // An absent number leaves the label empty.
-  void begin(const int32_t* number, bool crit, float crit_turn_y);
+  void begin(std::optional<int32_t> number, bool crit, float crit_turn_y);
   // The whole popup goes: its canvas, not only the label inside it.
   GameObject& popup_root();
 };

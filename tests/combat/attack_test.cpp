@@ -27,7 +27,7 @@ void king(Engine& e, int n) {
 }
 
 TEST(Attack, MeleeHitDamagesTintsAndShowsItsText) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   GameObject* enemy = b.spawn("enemies/grunt", {1, -6, 0});
   auto* w = unit->get_component<Warrior>();
@@ -44,7 +44,7 @@ TEST(Attack, MeleeHitDamagesTintsAndShowsItsText) {
 }
 
 TEST(Attack, MeleeWithoutTargetOnlyPlaysItsSound) {
-  Battle b;
+  Skirmish b;
   auto* w = b.spawn("units/warrior", {0, -6, 0})->get_component<Warrior>();
   auto* e = b.spawn("enemies/grunt", {9, -6, 0})->get_component<Enemy>();
   w->Attack();
@@ -63,7 +63,7 @@ TEST(Attack, ArcherLaunchesFromItsPoolWithSoundAndSkipsWhenEmpty) {
   };
   const Case cases[] = {{1, 1, 1, 1}, {4, 1, 0, 0}, {1, 4, 0, 0}, {1, 5, 0, 0}, {1, 7, 0, 0}};
   for (const Case& c : cases) {
-    Battle b("Lane", 1, [&](Engine& e) { e.prefs().set_int("ArcherLevel", c.archer_level); });
+    Skirmish b("Lane", 1, [&](Engine& e) { e.prefs().set_int("ArcherLevel", c.archer_level); });
     GameObject* unit = b.spawn("units/archer", {0, -6, 0});
     b.spawn("enemies/grunt", {10, -6, 0});
     auto* w = unit->get_component<Warrior>();
@@ -75,7 +75,7 @@ TEST(Attack, ArcherLaunchesFromItsPoolWithSoundAndSkipsWhenEmpty) {
 }
 
 TEST(Attack, LaunchedProjectileLeavesTheShotPointWithTheUnitsSpeed) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/archer", {0, -6, 0});
   b.spawn("enemies/grunt", {10, -6, 0});
   unit->get_component<Warrior>()->Attack();
@@ -88,7 +88,7 @@ TEST(Attack, LaunchedProjectileLeavesTheShotPointWithTheUnitsSpeed) {
 }
 
 TEST(Attack, RangedEnemyLaunchesOnlyFromThePoolOfItsKind) {
-  Battle b;
+  Skirmish b;
   b.spawn("units/warrior", {-6, -6, 0});
   auto* bowman = b.spawn("enemies/bowman", {0, -6, 0})->get_component<Enemy>();
   bowman->Attack();
@@ -108,7 +108,7 @@ TEST(Attack, RangedEnemyLaunchesOnlyFromThePoolOfItsKind) {
 
 TEST(Attack, CriticalChanceZeroNeverAndHundredAlwaysCrits) {
   for (int chance : {0, 100}) {
-    Battle b;
+    Skirmish b;
     auto* w = b.spawn("units/warrior", {0, -6, 0})->get_component<Warrior>();
     GameObject* grunt = b.spawn("enemies/grunt", {1, -6, 0});
     auto* e = grunt->get_component<Enemy>();
@@ -140,7 +140,7 @@ TEST(Attack, KingsRaiseDamageBoundsCritChanceAndAttackSpeed) {
       {2, 10, 20, 15, 10, 20, 15, 0.8f, 0.88f}, {5, 10, 20, 15, 10, 20, 15, 0.8f, 0.8f},
   };
   for (const Case& c : cases) {
-    Battle b("Lane", 1, [&](Engine& e) { king(e, c.king); });
+    Skirmish b("Lane", 1, [&](Engine& e) { king(e, c.king); });
     for (const char* prefab : {"units/warrior", "units/archer"}) {
       auto* t = b->content().prefab(prefab).root->get_component<Warrior>();
       t->damageminvalue = c.lo;
@@ -159,7 +159,7 @@ TEST(Attack, KingsRaiseDamageBoundsCritChanceAndAttackSpeed) {
 }
 
 TEST(Attack, CommanderGrantsBonusHealthToThePlayersSide) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   GameObject* commander = b.spawn("units/commander", {-2, -6, 0});
   EXPECT_EQ(b.find("Tower")->get_component<playerHealth>()->currentHealth, 1030);

@@ -13,12 +13,12 @@ namespace {
 constexpr int kWave = 6;
 constexpr int kBounty = 10;
 
-bool shown(Battle& b, const char* panel) {
+bool shown(Skirmish& b, const char* panel) {
   return b.find(panel)->active_self();
 }
 
 // Runs until a panel shows, for at most `limit` seconds.
-void fight(Battle& b, float limit) {
+void fight(Skirmish& b, float limit) {
   for (int f = 0; f < static_cast<int>(limit * 60); ++f) {
     if (shown(b, "Canvas/WinPanel") || shown(b, "Canvas/LosePanel")) return;
     b.frames(1);
@@ -31,8 +31,8 @@ int count_alive_enemies(Engine& e) {
   return n;
 }
 
-TEST(Battle, DeployedUnitsWinAndEveryKillIsPaid) {
-  Battle b("Siege", 7);
+TEST(WholeBattle, DeployedUnitsWinAndEveryKillIsPaid) {
+  Skirmish b("Siege", 7);
   LevelManager* lm = LevelManager::Instance();
   ASSERT_EQ(LevelManager::enemyCOUNT, kWave);
   lm->SpawnArcher1();
@@ -51,8 +51,8 @@ TEST(Battle, DeployedUnitsWinAndEveryKillIsPaid) {
   EXPECT_GT(b.plays("WarriorAttack"), 0);
 }
 
-TEST(Battle, AnUndefendedTowerFallsAndTheUnitsLeaveTheLane) {
-  Battle b("Siege", 11);
+TEST(WholeBattle, AnUndefendedTowerFallsAndTheUnitsLeaveTheLane) {
+  Skirmish b("Siege", 11);
   LevelManager* lm = LevelManager::Instance();
   lm->SpawnWarrior();
   fight(b, 120);

@@ -23,7 +23,7 @@ TEST(CombatRules, CriticalRollIsTheTopCritchangePercent) {
 }
 
 TEST(CombatRules, DamageRollKeepsItsBoundsAndDoublesThemWhenCritical) {
-  Battle b;
+  Skirmish b;
   int lo_seen = 1000, hi_seen = -1, crit_lo = 1000, crit_hi = -1;
   for (int i = 0; i < 2000; ++i) {
     HitRoll normal = roll_damage(*b, 50, 0, 10, 20);

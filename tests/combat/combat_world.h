@@ -10,9 +10,9 @@
 namespace lk::test {
 
 // Loaded and one frame in, so every pool has filled.
-struct Battle : World {
-  explicit Battle(const std::string& scene = "Lane", uint64_t seed = 1,
-                  const std::function<void(Engine&)>& before_start = {})
+struct Skirmish : World {
+  explicit Skirmish(const std::string& scene = "Lane", uint64_t seed = 1,
+                    const std::function<void(Engine&)>& before_start = {})
       : World(std::string(LK_FIXTURES) + "/combat", seed) {
     if (before_start) before_start(*engine);
     engine->start(scene);

@@ -16,7 +16,7 @@ int count_named(Engine& e, const std::string& name) {
 }
 
 TEST(Effects, EffectGoesAfterItsTimerAndIsDroppedOntoTheDrawingPlane) {
-  Battle b;
+  Skirmish b;
   GameObject* touch = b.spawn("effects/touch", {1, 2, -10});  // default 1.5 s, not an effect
   GameObject* explosion = b.spawn("effects/explosion", {1, 2, -10});  // 0.5 s, an effect
   Ref<GameObject> t(touch), x(explosion);
@@ -33,7 +33,7 @@ TEST(Effects, EffectGoesAfterItsTimerAndIsDroppedOntoTheDrawingPlane) {
 }
 
 TEST(Effects, EveryPressLeavesOneEffectAtTheWorldPoint) {
-  Battle b;
+  Skirmish b;
   GameObject* host = b->create_object("Touch Input");
   host->add_component<TouchControl>()->effect = b->content().prefab("effects/touch");
   b.frames(1);

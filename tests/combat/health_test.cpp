@@ -19,7 +19,7 @@ void king(Engine& e, int n) {
 }
 
 TEST(Health, UnitDeathHidesItsBarAndRemovesItAfterAThirdOfASecond) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   Ref<GameObject> alive(unit);
   b.frames(1);
@@ -43,7 +43,7 @@ TEST(Health, UnitDeathHidesItsBarAndRemovesItAfterAThirdOfASecond) {
 }
 
 TEST(Health, InactiveUnitIsNeitherHiddenNorRemovedByItsDeath) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   b.frames(1);
   unit->set_active(false);
@@ -56,7 +56,7 @@ TEST(Health, InactiveUnitIsNeitherHiddenNorRemovedByItsDeath) {
 }
 
 TEST(Health, TowerDeathLosesOnceAndRemovesTheTowerAfterSevenTenths) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   GameObject* tower = b.find("Tower");
   Ref<GameObject> standing(tower);
@@ -81,7 +81,7 @@ TEST(Health, EnemyDeathPaysCountsDownAndWinsAtExactlyZero) {
   };
   const Case cases[] = {{1, 1, 10, true}, {1, 2, 10, false}, {1, 0, 10, false}, {3, 1, 15, true}};
   for (const Case& c : cases) {
-    Battle b("Lane", 1, [&](Engine& e) { king(e, c.king); });
+    Skirmish b("Lane", 1, [&](Engine& e) { king(e, c.king); });
     GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
     Ref<GameObject> alive(enemy);
     b.frames(1);
@@ -121,7 +121,7 @@ TEST(Health, KingsRaisePlayerHealthOnActivationAndTheBarFollows) {
                         {3, "units/warrior", 100, 100},
                         {9, "units/archer", 7, 10}};
   for (const Case& c : cases) {
-    Battle b("Lane", 1, [&](Engine& e) { king(e, c.king); });
+    Skirmish b("Lane", 1, [&](Engine& e) { king(e, c.king); });
     b->content().prefab(c.who).root->get_component<playerHealth>()->currentHealth = c.start;
     GameObject* unit = b.spawn(c.who, {0, -6, 0});
     b.frames(1);
@@ -130,14 +130,14 @@ TEST(Health, KingsRaisePlayerHealthOnActivationAndTheBarFollows) {
     EXPECT_FLOAT_EQ(unit->find_child("Bar/Slider")->get_component<Slider>()->maxValue,
                     static_cast<float>(c.want));
   }
-  Battle third("Lane", 1, [](Engine& e) { king(e, 3); });
+  Skirmish third("Lane", 1, [](Engine& e) { king(e, 3); });
   EXPECT_EQ(third.find("Tower")->get_component<playerHealth>()->currentHealth, 1050);
-  Battle ninth("Lane", 1, [](Engine& e) { king(e, 9); });
+  Skirmish ninth("Lane", 1, [](Engine& e) { king(e, 9); });
   EXPECT_EQ(ninth.find("Tower")->get_component<playerHealth>()->currentHealth, 1500);
 }
 
 TEST(Health, HitFlashTurnsUnitsAndEnemiesWhiteAgainButNotTheTower) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   GameObject* enemy = b.spawn("enemies/grunt", {1, -6, 0});
   GameObject* tower = b.find("Tower");
@@ -161,7 +161,7 @@ TEST(Health, HitFlashTurnsUnitsAndEnemiesWhiteAgainButNotTheTower) {
 }
 
 TEST(Health, BarsFollowHealthAndTheEnemyCount) {
-  Battle b;
+  Skirmish b;
   GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
   b.frames(1);
   auto* slider = enemy->find_child("Bar/Slider")->get_component<Slider>();

@@ -48,7 +48,7 @@ TEST(Targeting, ClosestLivingCandidateFirstInOrderWinsTies) {
   };
   for (const Side& side : kSides)
     for (const SearchCase& c : cases) {
-      Battle b;
+      Skirmish b;
       GameObject* me = b.spawn(side.searcher, {0, -6, 0});
       GameObject* cand[3] = {b.spawn(side.candidate, {2, -6, 0}),
                              b.spawn(side.candidate, {-2, -6, 0}),
@@ -65,7 +65,7 @@ TEST(Targeting, ClosestLivingCandidateFirstInOrderWinsTies) {
 }
 
 TEST(Targeting, NoQualifyingCandidateKeepsThePreviousTarget) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   GameObject* enemy = b.spawn("enemies/grunt", {3, -6, 0});
   auto* w = unit->get_component<Warrior>();
@@ -96,7 +96,7 @@ TEST(Targeting, UnitsAttackAtExactlyTheirRangeAndWalkBeyondIt) {
       {"units/fairy", 3, 5, false, true, true},     {"units/archer", 20, 22, false, false, false},
   };
   for (const ReachCase& c : cases) {
-    Battle b;
+    Skirmish b;
     GameObject* unit = b.spawn(c.unit, {0, -6, 0});
     GameObject* enemy = b.spawn("enemies/grunt", {c.gap, -6, 0});
     enemy->get_component<Enemy>()->set_enabled(false);
@@ -111,7 +111,7 @@ TEST(Targeting, UnitsAttackAtExactlyTheirRangeAndWalkBeyondIt) {
 }
 
 TEST(Targeting, GroundUnitStepsAtItsSpeedAndFairyWithBothFlagsMovesOnce) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
   unit->get_component<Warrior>()->isFairy = true;
   b.spawn("enemies/grunt", {10, -6, 0})->get_component<Enemy>()->set_enabled(false);
@@ -127,7 +127,7 @@ TEST(Targeting, EnemyReachIsMeasuredAlongXOnly) {
   };
   const Case cases[] = {{3, 10, true}, {4, 0, true}, {4.5f, 0, false}};
   for (const Case& c : cases) {
-    Battle b;
+    Skirmish b;
     GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
     auto* e = enemy->get_component<Enemy>();
     e->attackRange = 4;
@@ -141,7 +141,7 @@ TEST(Targeting, EnemyReachIsMeasuredAlongXOnly) {
 }
 
 TEST(Targeting, RangedEnemyWalksUntilWithinReachThenStands) {
-  Battle b;
+  Skirmish b;
   GameObject* enemy = b.spawn("enemies/bowman", {0, -6, 0});  // reach 8
   GameObject* unit = b.spawn("units/warrior", {-10, -6, 0});
   unit->get_component<Warrior>()->set_enabled(false);
@@ -158,7 +158,7 @@ TEST(Targeting, FacingTurnsTowardTheTargetSideAndKeepsItAtEqualX) {
   };
   const Step steps[] = {{-5, false}, {5, true}, {0, true}, {3, true}, {-1, false}};
   for (const char* prefab : {"units/warrior", "enemies/grunt"}) {
-    Battle b;
+    Skirmish b;
     GameObject* me = b.spawn(prefab, {0, -6, 0});
     GameObject* target = b.spawn("units/archer", {0, -6, 0});
     auto* w = me->get_component<Warrior>();

@@ -13,7 +13,7 @@ namespace {
 
 TEST(TextPopup, MeleeTextShowsItsHitAndACriticalOneIsSmallAndTilted) {
   for (int chance : {0, 100}) {
-    Battle b;
+    Skirmish b;
     GameObject* unit = b.spawn("units/warrior", {0, -6, 0});
     b.spawn("enemies/grunt", {1, -6, 0})->get_component<EnemyHealth>()->currentHealth = 1000;
     auto* w = unit->get_component<Warrior>();
@@ -44,7 +44,7 @@ TEST(TextPopup, RiseStepMovesByOneFramesDurationAndWraps) {
   };
   const Case cases[] = {
       {0, 1, 1.0f / 60}, {199.99f, 1, -200}, {200, 0, 200}, {150, 6000, -200}, {-50, 60, -49}};
-  Battle b;
+  Skirmish b;
   GameObject* canvas = b.spawn("texts/enemy_text", {0, 0, 0});
   auto* popup = canvas->find_child("Text")->get_component<TextPopup>();
   auto* rect = canvas->find_child("Text")->rect_transform();
@@ -62,7 +62,7 @@ TEST(TextPopup, RiseStepMovesByOneFramesDurationAndWraps) {
 }
 
 TEST(TextPopup, DamageTextFadesForAtMostSevenStepsAndGoesAfterSevenTenths) {
-  Battle b;
+  Skirmish b;
   b->content().prefab("texts/enemy_text").root->find_child("Text")->get_component<Text>()->text =
       "99";
   GameObject* canvas = b.spawn("texts/enemy_text", {0, 0, 0});
@@ -79,7 +79,7 @@ TEST(TextPopup, DamageTextFadesForAtMostSevenStepsAndGoesAfterSevenTenths) {
 }
 
 TEST(TextPopup, BonusTextRisesEveryFrameWithoutFadingForTwoSeconds) {
-  Battle b;
+  Skirmish b;
   LevelManager::Instance()->BonusHealth(30);
   GameObject* popup = b.find("DamageCanvas");
   ASSERT_NE(popup, nullptr);
@@ -95,7 +95,7 @@ TEST(TextPopup, BonusTextRisesEveryFrameWithoutFadingForTwoSeconds) {
 }
 
 TEST(TextPopup, ProjectileTextWithoutAHandedHitReadsTheFirstFlyingProjectile) {
-  Battle b;
+  Skirmish b;
   b.spawn("enemies/grunt", {8, -6, 0});
   GameObject* arrow = b.find("Arrow1");
   arrow->set_position({0, -6, 0});

@@ -21,7 +21,7 @@ GameObject* launch(Vec3 at, float speed) {
   return p;
 }
 
-GameObject* standing_unit(Battle& b, Vec3 at) {
+GameObject* standing_unit(Skirmish& b, Vec3 at) {
   GameObject* u = b.spawn("units/warrior", at);
   u->get_component<Warrior>()->set_enabled(false);
   return u;
@@ -37,7 +37,7 @@ TEST(MoveTowardsEnemy, ArrowHitsWithinATenthSquaredAndIsAlwaysCriticalAtHundred)
     bool hits;
   };
   for (Case c : {Case{0.4f, false}, Case{0.3f, true}}) {
-    Battle b;
+    Skirmish b;
     GameObject* unit = standing_unit(b, {0, -6, 0});
     GameObject* arrow = ObjectPoolEnemy::Instance()->GetPooledObject();
     arrow->get_component<MoveTowardsEnemy>()->critchange = 100;
@@ -62,7 +62,7 @@ TEST(MoveTowardsEnemy, ArrowHitsWithinATenthSquaredAndIsAlwaysCriticalAtHundred)
 }
 
 TEST(MoveTowardsEnemy, TornadoPassesThroughHittingEachUnitAndTheTower) {
-  Battle b;
+  Skirmish b;
   GameObject* near = standing_unit(b, {-4, -6, 0});
   GameObject* next = standing_unit(b, {-8, -6, 0});
   GameObject* tower = b.find("Tower");
@@ -85,7 +85,7 @@ TEST(MoveTowardsEnemy, TornadoPassesThroughHittingEachUnitAndTheTower) {
 }
 
 TEST(MoveTowardsEnemy, TornadoReturnsFiveSecondsAfterEveryLaunchAndIgnoresTheGround) {
-  Battle b;
+  Skirmish b;
   standing_unit(b, {-30, -6, 0});
   for (int flight = 0; flight < 2; ++flight) {
     GameObject* tornado = launch<ObjectPoolE1>({0, -9.2f, 0}, 0.5f);  // touching the ground
@@ -98,7 +98,7 @@ TEST(MoveTowardsEnemy, TornadoReturnsFiveSecondsAfterEveryLaunchAndIgnoresTheGro
 }
 
 TEST(MoveTowardsEnemy, ArrowReturnsAfterGroundContactAndAnUntaggedOneNeverDoes) {
-  Battle b;
+  Skirmish b;
   GameObject* unit = standing_unit(b, {0, -14, 0});
   GameObject* arrow = launch<ObjectPoolEnemy>({0, -8.8f, 0}, 5);
   b.seconds(0.4f);

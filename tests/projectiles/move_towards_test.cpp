@@ -30,7 +30,7 @@ int health(GameObject* enemy) {
 }
 
 TEST(MoveTowards, HitsWithinReachDuringItsLaunch) {
-  Battle b;
+  Skirmish b;
   GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
   GameObject* arrow = launch<ObjectPool>({0.4f, -6, 0});  // squared distance 0.16
   auto* m = arrow->get_component<MoveTowards>();
@@ -46,7 +46,7 @@ TEST(MoveTowards, HitsWithinReachDuringItsLaunch) {
 }
 
 TEST(MoveTowards, AfterAHitItWaitsHiddenAtTheParkingPlaceThenIsFreeAgain) {
-  Battle b;
+  Skirmish b;
   GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
   enemy->get_component<Enemy>()->set_enabled(false);
   GameObject* arrow = launch<ObjectPool>({2, -6, 0}, 10);
@@ -65,7 +65,7 @@ TEST(MoveTowards, AfterAHitItWaitsHiddenAtTheParkingPlaceThenIsFreeAgain) {
 }
 
 TEST(MoveTowards, AimsOnceAndFliesStraightAtItsSpeed) {
-  Battle b;
+  Skirmish b;
   GameObject* enemy = b.spawn("enemies/grunt", {6, -2, 0});
   enemy->get_component<Enemy>()->set_enabled(false);
   GameObject* arrow = launch<ObjectPool>({0, -6, 0}, 10);
@@ -81,7 +81,7 @@ TEST(MoveTowards, AimsOnceAndFliesStraightAtItsSpeed) {
 }
 
 TEST(MoveTowards, GroundContactReturnsItWithoutDamage) {
-  Battle b;
+  Skirmish b;
   GameObject* enemy = b.spawn("enemies/grunt", {0, -14, 0});
   enemy->get_component<Enemy>()->set_enabled(false);
   GameObject* arrow = launch<ObjectPool>({0, -8.8f, 0});
@@ -94,7 +94,7 @@ TEST(MoveTowards, GroundContactReturnsItWithoutDamage) {
 }
 
 TEST(MoveTowards, BombSplashesEveryEnemyInRangeWithItsOwnRollAndText) {
-  Battle b;
+  Skirmish b;
   GameObject* hit[3] = {b.spawn("enemies/grunt", {0, -6, 0}), b.spawn("enemies/grunt", {1, -6, 0}),
                         b.spawn("enemies/grunt", {-1, -6, 0})};
   GameObject* far = b.spawn("enemies/grunt", {5, -6, 0});
@@ -124,7 +124,7 @@ TEST(MoveTowards, CriticalChanceAndTheSixthKingShapeItsRolls) {
   };
   const Case cases[] = {{1, 0, 10, 20}, {1, 100, 20, 40}, {6, 0, 12, 24}};
   for (const Case& c : cases) {
-    Battle b("Lane", 1, [&](Engine& e) { e.prefs().set_int("kralselections", c.king); });
+    Skirmish b("Lane", 1, [&](Engine& e) { e.prefs().set_int("kralselections", c.king); });
     GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
     enemy->get_component<Enemy>()->set_enabled(false);
     for (auto& r : ObjectPool::Instance()->pooledObjects)
@@ -146,7 +146,7 @@ TEST(MoveTowards, CriticalChanceAndTheSixthKingShapeItsRolls) {
 }
 
 TEST(MoveTowards, EnemiesBelowZeroHealthAreNotTargeted) {
-  Battle b;
+  Skirmish b;
   GameObject* dying = b.spawn("enemies/grunt", {0, -6, 0});
   dying->get_component<EnemyHealth>()->currentHealth = -1;
   GameObject* arrow = launch<ObjectPool>({0.1f, -6, 0});

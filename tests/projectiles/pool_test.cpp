@@ -18,7 +18,7 @@ std::vector<std::string> names(P* pool) {
 }
 
 TEST(Pool, FreeClonesAreHandedOutFromTheHeadAndReusedInListOrder) {
-  Battle b;
+  Skirmish b;
   ObjectPool* pool = ObjectPool::Instance();
   ASSERT_EQ(pool->pooledObjects.size(), 4u);
   GameObject* first = pool->GetPooledObject();
@@ -39,10 +39,10 @@ TEST(Pool, SavedLevelOrSelectorChoosesTheTemplate) {
   const std::vector<std::string> none;
   const Case cases[] = {{1, {4, "Arrow1"}}, {2, {4, "Arrow2"}}, {3, {4, "Arrow3"}}, {4, none}};
   for (const Case& c : cases) {
-    Battle b("Lane", 1, [&](Engine& e) { e.prefs().set_int("ArcherLevel", c.archer_level); });
+    Skirmish b("Lane", 1, [&](Engine& e) { e.prefs().set_int("ArcherLevel", c.archer_level); });
     EXPECT_EQ(names(ObjectPool::Instance()), c.archer_pool) << c.archer_level;
   }
-  Battle b("Lane", 1, [](Engine& e) {
+  Skirmish b("Lane", 1, [](Engine& e) {
     e.prefs().set_int("FairyLevel", 0);
     e.prefs().set_int("MageLevel", 5);
   });
@@ -54,7 +54,7 @@ TEST(Pool, SavedLevelOrSelectorChoosesTheTemplate) {
 }
 
 TEST(Pool, ObjectPoolFillsOnEveryActivationOthersOnce) {
-  Battle b;
+  Skirmish b;
   GameObject* pools = b.find("Pools");
   pools->set_active(false);
   pools->set_active(true);
@@ -66,7 +66,7 @@ TEST(Pool, ObjectPoolFillsOnEveryActivationOthersOnce) {
 }
 
 TEST(Pool, EveryCloneStartsFreeAndMarkedAsStarted) {
-  Battle b;
+  Skirmish b;
   for (auto& r : ObjectPool2::Instance()->pooledObjects) {
     EXPECT_FALSE(r->active_self());
     EXPECT_EQ(r->get_component<MoveTowards>()->start, 1);
@@ -87,7 +87,7 @@ TEST(Pool, ClassDefaultsAndAnEmptyPool) {
   EXPECT_EQ(ObjectPoolE5().amountToPool, 20);
   EXPECT_EQ(ObjectPoolEnemy().amountToPool, 50);
 
-  Battle b;
+  Skirmish b;
   auto* empty = b->create_object("Empty Pool")->add_component<ObjectPool9>();
   empty->fire2 = b->content().prefab("projectiles/bomb");
   empty->amountToPool = 0;
@@ -97,7 +97,7 @@ TEST(Pool, ClassDefaultsAndAnEmptyPool) {
 }
 
 TEST(Pool, TestLauncherFiresAFreeArrowEveryFrame) {
-  Battle b;
+  Skirmish b;
   GameObject* host = b->create_object("Launcher");
   host->set_position({-5, -6, 0});
   auto* launcher = host->add_component<DenemeSpawner>();

@@ -1,0 +1,183 @@
+// A crowded battle: 40 units, 150 enemies and 300 projectiles in flight. One frame is the frame
+// updates, the physics steps and the scheduler; a steady frame (nothing cloned or destroyed) is
+// also checked for heap allocations by counting every global operator new of this program.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/game_registry.h"
+#include "combat/enemy.h"
+#include "combat/warrior.h"
+#include "platform/content.h"
+#include "platform/engine.h"
+#include "projectiles/move_towards.h"
+#include "projectiles/move_towards_enemy.h"
+#include "projectiles/pools.h"
+
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+
+void* counted(std::size_t n, std::size_t align = 0) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  void* p =
+      align ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  return counted(n);
+}
+void* operator new[](std::size_t n) {
+  return counted(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  return counted(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return counted(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace lk;
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kUnits = 40, kEnemies = 150, kShots = 150;  // shots per side
+
+struct Crowd {
+  std::unique_ptr<Engine> engine;
+
+  // `fighting`: the two sides close in and fight; otherwise they hold their ground out of reach
+  // and the projectiles fly up between them, so nothing is cloned or destroyed.
+  explicit Crowd(bool fighting) {
+    EngineConfig cfg;
+    cfg.assets_root = std::string(LK_SOURCE_DIR) + "/tests/fixtures/combat";
+    cfg.fallback_root = LK_DEFAULT_ASSETS;
+    cfg.log_echo = false;
+    cfg.seed = 5;
+    engine = std::make_unique<Engine>(game_registry(), cfg);
+    Engine& e = *engine;
+    e.start("Crowd");
+    e.run_frame(kDt);
+    Content& c = e.content();
+    for (int i = 0; i < kUnits; ++i) {
+      bool archer = i % 4 == 0;
+      Vec3 at{-12.0f + (i % 8) * 0.75f, -8.0f + (i / 8) * 1.0f, 0};
+      GameObject* u = e.clone(c.prefab(archer ? "units/archer" : "units/warrior"), at, Quat{});
+      if (!fighting) {
+        auto* w = u->get_component<Warrior>();
+        w->speed = 0;
+        w->attackRange = 1;
+      }
+    }
+    for (int i = 0; i < kEnemies; ++i) {
+      Vec3 at{6.0f + (i % 15) * 0.6f, -8.0f + (i / 15) * 0.4f, 0};
+      GameObject* en =
+          e.clone(c.prefab(i % 5 == 0 ? "enemies/bowman" : "enemies/grunt"), at, Quat{});
+      if (!fighting) {
+        auto* m = en->get_component<Enemy>();
+        m->speed = 0;
+        m->attackRange = 1;
+      }
+    }
+    for (int i = 0; i < kShots; ++i) {
+      launch<ObjectPool, MoveTowards>({-3.0f + (i % 10) * 0.3f, -8.0f + (i / 10) * 0.3f, 0},
+                                      fighting);
+      launch<ObjectPoolEnemy, MoveTowardsEnemy>(
+          {0.2f + (i % 10) * 0.3f, -8.0f + (i / 10) * 0.3f, 0}, fighting);
+    }
+    for (int i = 0; i < 30; ++i) e.run_frame(kDt);  // past every first-frame step
+  }
+
+  template <class P, class M>
+  void launch(Vec3 at, bool fighting) {
+    GameObject* p = P::Instance()->GetPooledObject();
+    if (!p) return;
+    p->set_position(at);
+    p->set_active(true);
+    auto* m = p->template get_component<M>();
+    m->moveSpeed = fighting ? 6.0f : 2.0f;
+    if (!fighting) m->movement = {0, 1};
+  }
+
+  int flying() {
+    int n = 0;
+    for (MoveTowards* m : engine->find_all<MoveTowards>()) n += m->is_active_and_enabled();
+    for (MoveTowardsEnemy* m : engine->find_all<MoveTowardsEnemy>())
+      n += m->is_active_and_enabled();
+    return n;
+  }
+};
+
+void BM_SteadyBattleFrame(benchmark::State& state) {
+  Crowd crowd(false);
+  Engine& e = *crowd.engine;
+  std::size_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    e.run_frame(kDt);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["in_flight"] = crowd.flying();
+  state.counters["objects"] = static_cast<double>(e.objects().size());
+}
+BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same crowd fighting for five seconds of game time: hits, damage texts, deaths, coins and
+// relaunched projectiles; the time shown is per frame.
+void BM_FightingBattleFrame(benchmark::State& state) {
+  constexpr int kFrames = 300;
+  double total_frames = 0, allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Crowd crowd(true);
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    for (int f = 0; f < kFrames; ++f) crowd.engine->run_frame(kDt);
+    allocations += static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before);
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
+    state.SetIterationTime(spent.count() / kFrames);
+    total_frames += kFrames;
+    state.PauseTiming();
+    crowd.engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["allocs_per_frame"] = allocations / total_frames;
+}
+BENCHMARK(BM_FightingBattleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+}  // namespace
