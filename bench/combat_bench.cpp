@@ -160,7 +160,7 @@ BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMicrosecond);
 // relaunched projectiles; the time shown is per frame.
 void BM_FightingBattleFrame(benchmark::State& state) {
   constexpr int kFrames = 300;
-  double total_frames = 0, allocations = 0;
+  double total_frames = 0, allocations = 0, in_flight = 0, enemies_left = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Crowd crowd(true);
@@ -173,10 +173,14 @@ void BM_FightingBattleFrame(benchmark::State& state) {
     state.SetIterationTime(spent.count() / kFrames);
     total_frames += kFrames;
     state.PauseTiming();
+    in_flight += crowd.flying();
+    for (Enemy* en : crowd.engine->find_all<Enemy>()) enemies_left += en->enabled();
     crowd.engine.reset();
     state.ResumeTiming();
   }
   state.counters["allocs_per_frame"] = allocations / total_frames;
+  state.counters["in_flight_at_end"] = in_flight / state.iterations();
+  state.counters["enemies_at_end"] = enemies_left / state.iterations();
 }
 BENCHMARK(BM_FightingBattleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 

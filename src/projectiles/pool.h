@@ -5,7 +5,6 @@
 // `chosen_template()`.
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
 #include <vector>
 
 #include "battle/singleton.h"
