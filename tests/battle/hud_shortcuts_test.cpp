@@ -1,0 +1,118 @@
+// The keyboard shortcuts of the battle HUD, in the shipped first level: digits press the shown
+// unit button of their kind only when a pointer could, Space and P pause like Escape.
+#include "battle/hud_shortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/level_manager.h"
+#include "battle/ui_control.h"
+#include "combat/warrior.h"
+#include "content/game_world.h"
+
+namespace lk::test {
+namespace {
+
+struct Shortcuts : ::testing::Test {
+  void start(int gold) {
+    g.w->start("Level1");
+    g.w.frames(1);
+    lm().myGold = gold;
+    UIControl::Instance()->UIUPDATE();
+  }
+  LevelManager& lm() { return *LevelManager::Instance(); }
+  int units() {
+    int n = 0;
+    for (Warrior* w : g.w->find_all<Warrior>()) n += w != nullptr;
+    return n;
+  }
+  Game g;
+};
+
+struct KeyCase {
+  const char* key;
+  int32_t LevelManager::*price;
+};
+
+class EachKind : public Shortcuts, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EachKind, DigitDeploysItsKindAndPaysItsPrice) {
+  start(1000);
+  const int32_t price = lm().*GetParam().price;
+  g.key(GetParam().key);
+  EXPECT_EQ(units(), 1);
+  EXPECT_EQ(lm().myGold, 1000 - price);
+}
+
+INSTANTIATE_TEST_SUITE_P(HudOrder, EachKind,
+                         ::testing::Values(KeyCase{"1", &LevelManager::Archerprice1},
+                                           KeyCase{"2", &LevelManager::Warriorprice1},
+                                           KeyCase{"3", &LevelManager::Assasinprice1},
+                                           KeyCase{"4", &LevelManager::Commanderprice1},
+                                           KeyCase{"5", &LevelManager::Mageprice1},
+                                           KeyCase{"6", &LevelManager::Fairyprice1},
+                                           KeyCase{"7", &LevelManager::Totemprice1}));
+
+TEST_F(Shortcuts, DigitOfAButtonThatCannotBePressedDoesNothing) {
+  start(1000);
+  g.key("1");
+  ASSERT_EQ(lm().spawnedArchers, 1);
+  g.key("1");  // the only archer slot of the first tower is taken
+  g.key("5");  // mages share it
+  EXPECT_EQ(lm().spawnedArchers, 1);
+  EXPECT_EQ(units(), 1);
+
+  lm().myGold = 50;
+  UIControl::Instance()->UIUPDATE();
+  g.key("2");
+  EXPECT_EQ(units(), 1) << "too little gold";
+  EXPECT_EQ(lm().myGold, 50);
+}
+
+TEST_F(Shortcuts, ShownButtonFollowsTheSavedLevel) {
+  g.w->prefs().set_int("warriorLevel", 3);
+  start(1000);
+  Button* b = HudShortcuts::shown_button(1);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b, UIControl::Instance()->Warrior3.get());
+  g.key("2");
+  EXPECT_EQ(units(), 1);
+  EXPECT_EQ(HudShortcuts::shown_button(7), nullptr);
+}
+
+TEST_F(Shortcuts, SpaceAndPPauseLikeEscapeAndKeysWaitBehindThePanel) {
+  start(1000);
+  for (const char* key : {"Space", "P"}) {
+    g.key(key);
+    EXPECT_TRUE(lm().PAUSEPANEL->active_in_hierarchy()) << key;
+    EXPECT_EQ(g.w->time_scale(), 0) << key;
+    g.key("P");  // a second press changes nothing
+    g.key("2");
+    EXPECT_EQ(units(), 0) << "the pause panel covers the unit buttons";
+    EXPECT_EQ(g.w->time_scale(), 0);
+    lm().CONTINUE();
+    EXPECT_EQ(g.w->time_scale(), 1);
+  }
+}
+
+TEST_F(Shortcuts, HudPauseButtonTakesTheSamePath) {
+  start(1000);
+  g.click("Battle/HUD/Pause");
+  EXPECT_TRUE(lm().PAUSEPANEL->active_in_hierarchy());
+  EXPECT_EQ(g.w->time_scale(), 0);
+  g.click("Battle/Panels/PausePanel/Card/Continue");
+  EXPECT_FALSE(lm().PAUSEPANEL->active_in_hierarchy());
+  EXPECT_EQ(g.w->time_scale(), 1);
+}
+
+// Leaving a paused battle through its panel resumes time first, so the next scene runs.
+TEST_F(Shortcuts, MenuFromThePausePanelDoesNotOpenFrozen) {
+  start(1000);
+  g.key("Space");
+  g.click("Battle/Panels/PausePanel/Card/Menu");
+  g.w.frames(2);
+  EXPECT_EQ(g.w->scene_name(), "MainMenu");
+  EXPECT_EQ(g.w->time_scale(), 1);
+}
+
+}  // namespace
+}  // namespace lk::test
