@@ -55,6 +55,7 @@ class Behaviour {
   struct State {
     bool created = false;
     bool started = false;
+    bool start_queued = false;
     bool enable_called = false;  // on_enable ran without a matching on_disable
     bool destroying = false;
     uint64_t seq = 0;  // creation sequence, for ordering

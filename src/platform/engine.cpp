@@ -118,7 +118,7 @@ Behaviour* Engine::attach_behaviour(GameObject& object, const TypeInfo& type,
   if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
     by_type_[type.id].push_back(raw);
-    added_.push_back(raw);
+    if (type.updates || type.fixed_updates) added_.push_back(raw);
   }
   return raw;
 }
@@ -202,30 +202,48 @@ void Engine::collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool 
 }
 
 void Engine::run_enable_hooks(std::vector<Behaviour*>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
-    return a->type().execution_order < b->type().execution_order;
-  });
-  for (Behaviour* b : list) {
+  // A stable insertion sort by execution order: lists are short and this one allocates nothing.
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    std::size_t j = i;
+    for (; j > 0 && list[j - 1]->type().execution_order > b->type().execution_order; --j)
+      list[j] = list[j - 1];
+    list[j] = b;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
     GameObject& o = b->game_object();
     if (b->state().destroying || o.destroying_ || !o.active_in_hierarchy_) continue;
     if (!b->state().created) {
       b->state().created = true;
-      pending_start_.push_back(b);
       b->on_create();
     }
     if (b->enabled() && !b->state().enable_called && o.active_in_hierarchy_ &&
         !b->state().destroying) {
       b->state().enable_called = true;
+      // Only enabled behaviours on active objects wait for a start phase, so pooled clones
+      // sitting inactive cost the phase nothing.
+      if (!b->state().started && !b->state().start_queued) {
+        b->state().start_queued = true;
+        pending_start_.push_back(b);
+      }
       b->on_enable();
     }
   }
 }
 
+std::vector<Behaviour*>& Engine::ScratchPool::acquire() {
+  if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Behaviour*>>());
+  std::vector<Behaviour*>& v = *lists[depth++];
+  v.clear();
+  return v;
+}
+
 void Engine::activate_tree(GameObject& root) {
   bool parent_active = !root.parent_ || root.parent_->active_in_hierarchy_;
-  std::vector<Behaviour*> on, off;
-  update_hierarchy_flags(root, parent_active, on, off);
-  run_enable_hooks(on);
+  ScratchPool::Lease on(scratch_), off(scratch_);
+  update_hierarchy_flags(root, parent_active, on.list, off.list);
+  run_enable_hooks(on.list);
 }
 
 void Engine::update_hierarchy_flags(GameObject& o, bool parent_active, std::vector<Behaviour*>& on,
@@ -248,16 +266,16 @@ void Engine::set_active(GameObject& object, bool active) {
   object.active_self_ = active;
   if (object.is_template_) return;
   bool parent_active = !object.parent_ || object.parent_->active_in_hierarchy_;
-  std::vector<Behaviour*> on, off;
-  update_hierarchy_flags(object, parent_active, on, off);
-  for (Behaviour* b : off) {
+  ScratchPool::Lease on(scratch_), off(scratch_);
+  update_hierarchy_flags(object, parent_active, on.list, off.list);
+  for (Behaviour* b : off.list) {
     stop_routines(*b);
     if (b->state().enable_called) {
       b->state().enable_called = false;
       b->on_disable();
     }
   }
-  run_enable_hooks(on);
+  run_enable_hooks(on.list);
 }
 
 void Engine::set_behaviour_enabled(Behaviour& b, bool enabled) {
@@ -289,17 +307,7 @@ void Engine::destroy(GameObject* object, float delay) {
     return;
   }
   if (object->destroying_) return;
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroying_ = true;
-    for (auto& b : o->behaviours_) {
-      scheduler_.cancel(*b);
-      routines_.stop(*b);
-    }
-    for (GameObject* c : o->children_) stack.push_back(c);
-  }
+  mark_destroying(*object);
   pending_destroy_.push_back(object);
 }
 
@@ -371,21 +379,16 @@ void Engine::start_phase() {
   for (int pass = 0; pass < 8 && !pending_start_.empty(); ++pass) {
     start_scratch_.swap(pending_start_);
     pending_start_.clear();
-    std::stable_sort(start_scratch_.begin(), start_scratch_.end(), by_order);
+    std::sort(start_scratch_.begin(), start_scratch_.end(), by_order);
     for (Behaviour* b : start_scratch_) {
-      if (b->state().destroying || b->game_object().destroying_) continue;
-      if (b->enabled() && b->game_object().active_in_hierarchy_) {
-        b->state().started = true;
-        b->on_start();
-      } else {
-        pending_start_.push_back(b);
-      }
+      b->state().start_queued = false;
+      if (b->state().destroying || b->game_object().destroying_ || b->state().started) continue;
+      // Disabled or deactivated since it was queued: its next on_enable queues it again.
+      if (!b->enabled() || !b->game_object().active_in_hierarchy_) continue;
+      b->state().started = true;
+      b->on_start();
     }
     start_scratch_.clear();
-    bool fresh = false;
-    for (Behaviour* b : pending_start_)
-      if (b->enabled() && b->game_object().active_in_hierarchy_) fresh = true;
-    if (!fresh) break;
   }
 }
 
@@ -394,6 +397,7 @@ void Engine::run_updates(bool fixed) {
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
     if (!b || !b->state().started || !b->enabled() || b->state().destroying) continue;
+    if (fixed ? !b->type().fixed_updates : !b->type().updates) continue;
     const GameObject& o = b->game_object();
     if (!o.active_in_hierarchy_ || o.destroying_) continue;
     if (fixed)
@@ -446,20 +450,24 @@ void Engine::end_of_frame() {
   }
   if (pending_destroy_.empty() && pending_behaviour_destroy_.empty() && !lists_dirty_) return;
 
-  // Hooks first, while every object is still whole.
+  // Hooks first, while every object is still whole. A hook may destroy more: the list grows.
   std::vector<GameObject*> doomed;
-  for (GameObject* root : pending_destroy_) {
-    std::vector<Behaviour*> list;
+  std::vector<Behaviour*> list;
+  for (std::size_t r = 0; r < pending_destroy_.size(); ++r) {
+    GameObject* root = pending_destroy_[r];
+    // Children added after destroy() was called (a text cloned onto a dying enemy) go too.
+    mark_destroying(*root);
+    list.clear();
     collect_preorder(*root, list, false);
     for (Behaviour* b : list) {
-      if (b->state().enable_called) {
-        b->state().enable_called = false;
-        b->on_disable();
-      }
+      if (b->state().destroying || !b->state().enable_called) continue;
+      b->state().enable_called = false;
+      b->on_disable();
     }
     for (Behaviour* b : list) {
-      if (b->state().created) b->on_destroy();
+      if (b->state().destroying) continue;
       b->state().destroying = true;
+      if (b->state().created) b->on_destroy();
     }
     doomed.push_back(root);
   }
@@ -485,12 +493,21 @@ void Engine::end_of_frame() {
     std::erase_if(o.behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
   }
   pending_behaviour_destroy_.clear();
-  for (GameObject* root : doomed) {
-    if (root->destroying_ && root->handle_.get() == root) finish_destroy(*root);
-  }
+  for (GameObject* root : doomed)
+    if (root->handle_.index != 0) finish_destroy(*root);
   std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
   std::erase_if(store_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
   lists_dirty_ = false;
+}
+
+void Engine::mark_destroying(GameObject& object) {
+  for (GameObject* c : object.children_) mark_destroying(*c);
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  for (auto& b : object.behaviours_) {
+    scheduler_.cancel(*b);
+    routines_.stop(*b);
+  }
 }
 
 void Engine::finish_destroy(GameObject& object) {
@@ -499,6 +516,7 @@ void Engine::finish_destroy(GameObject& object) {
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
+    if (o->handle_.index == 0) continue;  // finished with an ancestor already
     for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
     handles_.release(o->handle_.index);
     o->handle_ = {};
@@ -631,7 +649,7 @@ void Engine::adopt_tree(GameObject& root) {
     objects_.push_back(o);
     for (auto& b : o->behaviours_) {
       by_type_[b->type().id].push_back(b.get());
-      added_.push_back(b.get());
+      if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
     }
   }
 }

@@ -167,6 +167,7 @@ class Engine {
   void run_updates(bool fixed);
   void end_of_frame();
   void finish_destroy(GameObject& object);
+  void mark_destroying(GameObject& object);
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
   void stop_routines(Behaviour& b);
@@ -218,6 +219,20 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayed_destroy_;
   bool lists_dirty_ = false;
+
+  // Reusable lists for activations, which nest (a hook may activate another object).
+  struct ScratchPool {
+    std::vector<std::unique_ptr<std::vector<Behaviour*>>> lists;
+    std::size_t depth = 0;
+    std::vector<Behaviour*>& acquire();
+    struct Lease {
+      explicit Lease(ScratchPool& p) : pool(p), list(p.acquire()) {}
+      ~Lease() { --pool.depth; }
+      ScratchPool& pool;
+      std::vector<Behaviour*>& list;
+    };
+  };
+  ScratchPool scratch_;
 
   struct PendingLoad;
   std::vector<std::unique_ptr<PendingLoad>> pending_loads_;

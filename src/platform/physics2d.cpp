@@ -36,10 +36,8 @@ void Rigidbody2D::on_enable() {
   PhysicsWorld::BodyId id = ph.ensure_body(*this);
   ph.world().set_enabled(id, true);
   ph.world().teleport(id, game_object().position().xy());
-  std::vector<Collider2D*> cs;
-  game_object().get_components(cs);
-  for (Collider2D* c : cs)
-    if (c->is_active_and_enabled()) ph.attach(*c);
+  for (auto& b : game_object().behaviours())
+    if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->is_active_and_enabled()) ph.attach(*c);
 }
 
 void Rigidbody2D::on_disable() {
@@ -160,21 +158,16 @@ void Physics2D::forget(Rigidbody2D& rb) {
   rb.body = 0;
 }
 
-void Physics2D::object_moved(GameObject& object) {
+void Physics2D::object_moved(GameObject& o) {
   if (syncing_) return;
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    for (auto& b : o->behaviours()) {
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(b.get())) {
-        if (rb->body) world_->teleport(rb->body, o->position().xy());
-      } else if (auto* c = dynamic_cast<Collider2D*>(b.get())) {
-        if (c->own_body) world_->teleport(c->own_body, o->position().xy());
-      }
+  for (auto& b : o.behaviours()) {
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(b.get())) {
+      if (rb->body) world_->teleport(rb->body, o.position().xy());
+    } else if (auto* c = dynamic_cast<Collider2D*>(b.get())) {
+      if (c->own_body) world_->teleport(c->own_body, o.position().xy());
     }
-    for (GameObject* c : o->children()) stack.push_back(c);
   }
+  for (GameObject* c : o.children()) object_moved(*c);
 }
 
 void Physics2D::step(float dt) {

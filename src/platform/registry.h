@@ -108,6 +108,9 @@ struct TypeInfo {
   uint32_t id = 0;
   int execution_order = 0;
   bool engine_component = false;
+  // Whether the class overrides the per-frame and per-step hooks (the loops skip the others).
+  bool updates = true;
+  bool fixed_updates = true;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<StaticInfo> statics;
@@ -237,6 +240,8 @@ class Registry {
     info->copy = [](const Behaviour& b) {
       return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b)));
     };
+    info->updates = !std::is_same_v<decltype(&T::on_update), void (Behaviour::*)()>;
+    info->fixed_updates = !std::is_same_v<decltype(&T::on_fixed_update), void (Behaviour::*)()>;
     TypeTag<T>::info = info.get();
     TypeInfo& ref = *info;
     by_name_[ref.name] = info.get();
