@@ -110,6 +110,20 @@ TEST(EngineDestroy, TakesEffectAtEndOfFrameAndKillsHandles) {
   EXPECT_FALSE(w.find("B")->get_component<Probe>()->other);
 }
 
+TEST(EngineDestroy, ChildAddedToADyingObjectGoesWithIt) {
+  World w;
+  w->start("Start");
+  GameObject* a = w.find("A");
+  w->destroy(a);
+  // A hit that lands in the same frame clones its text onto the dying target.
+  Ref<GameObject> late(w->clone(w->content().prefab("thing"), {0, 0, 0}, Quat{}, a));
+  trace().clear();
+  w.frames(2);
+  EXPECT_FALSE(late);
+  EXPECT_EQ(only(trace(), ":destroy").size(), 5u);  // a, a-late, child-early, thing, part
+  for (GameObject* o : w->objects()) EXPECT_NE(o->path().rfind("A", 0), 0u) << o->path();
+}
+
 TEST(EngineDestroy, DelayedDestructionFollowsGameTimeAndStopsAtTimeScaleZero) {
   World w;
   w->start("Other");
