@@ -7,6 +7,7 @@
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/settings.h"
 
@@ -43,6 +44,12 @@ class Presser {
     for (Button* b : e_.find_all<Button>())
       if (calls(*b, op, arg)) return b;
     return nullptr;
+  }
+  // A button calling `op` on an active object, interactable or not.
+  bool any_shown(std::string_view op) {
+    for (Button* b : e_.find_all<Button>())
+      if (b->is_active_and_enabled() && calls(*b, op, nullptr)) return true;
+    return false;
   }
   bool press(std::string_view op, const int* arg = nullptr) {
     Button* b = reachable(op, arg);
@@ -141,9 +148,6 @@ class GreedyBot : public Bot {
       current_.reward = won ? lm.reward : 0;
     }
     if (won) {
-      if (!campaign_ && !collected_once_) {
-        collected_once_ = true;
-      }
       if (p.press("EarnRewards")) end_battle(e, false);
       return;
     }
@@ -160,12 +164,16 @@ class GreedyBot : public Bot {
     if (e.frame() % 30 != 0) return;
     for (const char* op : kTowerKinds)
       if (deploy(p, op)) return;
+    // The lane kinds take turns; a kind whose button is not shown is skipped, one that is shown
+    // but not yet affordable is waited for.
     for (std::size_t i = 0; i < kLaneKinds.size(); ++i) {
-      const char* op = kLaneKinds[(next_lane_ + i) % kLaneKinds.size()];
-      if (deploy(p, op)) {
-        next_lane_ = (next_lane_ + i + 1) % kLaneKinds.size();
-        return;
+      const char* op = kLaneKinds[next_lane_];
+      if (!p.any_shown(op)) {
+        next_lane_ = (next_lane_ + 1) % kLaneKinds.size();
+        continue;
       }
+      if (deploy(p, op)) next_lane_ = (next_lane_ + 1) % kLaneKinds.size();
+      return;
     }
   }
 
@@ -197,6 +205,10 @@ class GreedyBot : public Bot {
 
   // ---- menu (campaign) ----
   void menu(Engine& e, Presser& p) {
+    if (menu_visit_ != battles_.size() + 1) {
+      menu_visit_ = battles_.size() + 1;
+      tries_.clear();
+    }
     if (curve_.empty() || curve_.back()["battles"] != static_cast<int>(battles_.size()))
       curve_.push_back({{"battles", static_cast<int>(battles_.size())},
                         {"level", Settings::currentLEVEL},
@@ -210,80 +222,150 @@ class GreedyBot : public Bot {
     int level = Settings::currentLEVEL;
     if (p.press("LoadLevel", &level) || p.press("LeveltoLOAD", &level)) return;
     if (p.press("Levelselection1panel")) return;
-    close_panels(p);
+    back(p);
   }
 
-  // One step towards the next affordable purchase; false when nothing is left to buy.
-  bool buy(Engine& e, Presser& p) {
+  struct Want {
+    std::string op;
+    const char* opener;
+    int cost;
+    int arg_filter = -1;  // for buttons that carry the price: no filter
+  };
+
+  // Shopping list in order of value: early tower levels, first upgrades, the strongest kings,
+  // then everything else.
+  std::vector<Want> wants(Engine& e) {
     Settings* s = Settings::Instance();
-    if (!s) return false;
-    int money = Settings::myCurrency;
-    struct Want {
-      const char* op;
-      const char* opener;
-      int cost;
-    };
-    std::vector<Want> wants;
+    std::vector<Want> out;
+    if (!s) return out;
     auto up_cost = [](int level, int base) {
       return level == 1 ? base : level == 2 ? 3 * base : level == 3 ? 6 * base : -1;
     };
     auto red_cost = [](int rank, int base) {
       return rank == 1 ? base : rank == 2 ? 2 * base : rank == 3 ? 4 * base : -1;
     };
-    if (s->towerLv < 9) wants.push_back({"towerLevelUPGRADE", "BUYTOWER", tower_price(p)});
-    wants.push_back({"archeryLevelUPGRADE", "BUYARCHER", up_cost(s->archeryLevel, s->ArcheryUPGRADEPRICE)});
-    wants.push_back({"warriorLevelUPGRADE", "BUYWARRIOR", up_cost(s->warriorLevel, s->WarriorUPGRADEPRICE)});
-    wants.push_back({"commanderLevelUPGRADE", "BUYCOMMANDER", up_cost(s->commanderLevel, s->CommanderUPGRADEPRICE)});
-    wants.push_back({"mageLevelUPGRADE", "BUYMAGE", up_cost(s->mageLevel, s->MageUPGRADEPRICE)});
-    wants.push_back({"totemLevelUPGRADE", "BUYTOTEM", up_cost(s->totemLevel, s->TotemUPGRADEPRICE)});
-    wants.push_back({"assasinLevelUPGRADE", "BUYASSASIN", up_cost(s->assasinLevel, s->AssasinUPGRADEPRICE)});
-    wants.push_back({"fairyLevelUPGRADE", "BUYFAIRY", up_cost(s->fairyLevel, s->FairyUPGRADEPRICE)});
-    wants.push_back({"lowerPriceArcher1", "BUYARCHER", red_cost(s->archeryPriceRank, s->ArcheryLOWERIGPRICE)});
-    wants.push_back({"lowerPriceWarrior1", "BUYWARRIOR", red_cost(s->warriorPriceRank, s->WarriorLOWERIGPRICE)});
-    wants.push_back({"lowerPriceCommander1", "BUYCOMMANDER", red_cost(s->commanderPriceRank, s->CommanderLOWERIGPRICE)});
-    wants.push_back({"lowerPriceAssasin1", "BUYASSASIN", red_cost(s->assasinPriceRank, s->AssasinLOWERIGPRICE)});
-    for (const Want& w : wants) {
+    struct Kind {
+      const char* up;
+      const char* opener;
+      int level;
+      int base;
+    };
+    const Kind kinds[] = {{"archeryLevelUPGRADE", "BUYARCHER", s->archeryLevel, s->ArcheryUPGRADEPRICE},
+                          {"warriorLevelUPGRADE", "BUYWARRIOR", s->warriorLevel, s->WarriorUPGRADEPRICE},
+                          {"commanderLevelUPGRADE", "BUYCOMMANDER", s->commanderLevel, s->CommanderUPGRADEPRICE},
+                          {"mageLevelUPGRADE", "BUYMAGE", s->mageLevel, s->MageUPGRADEPRICE},
+                          {"totemLevelUPGRADE", "BUYTOTEM", s->totemLevel, s->TotemUPGRADEPRICE},
+                          {"assasinLevelUPGRADE", "BUYASSASIN", s->assasinLevel, s->AssasinUPGRADEPRICE},
+                          {"fairyLevelUPGRADE", "BUYFAIRY", s->fairyLevel, s->FairyUPGRADEPRICE}};
+    auto tower_until = [&](int lv) {
+      if (s->towerLv < lv) out.push_back({"towerLevelUPGRADE", "BUYTOWER", tower_price(e)});
+    };
+    auto upgrades_until = [&](int lv) {
+      for (const Kind& k : kinds)
+        if (k.level < lv) out.push_back({k.up, k.opener, up_cost(k.level, k.base)});
+    };
+    auto king = [&](int n) {
+      if (e.prefs().get_int(std::string("kral") + std::to_string(n), 0) == 1) return;
+      std::string op = "PurchaseKRAL" + std::to_string(n);
+      out.push_back({op, "AVATARSATINALPANEL", argument_of(e, op)});
+    };
+    tower_until(4);
+    upgrades_until(2);
+    tower_until(6);
+    upgrades_until(3);
+    king(9);
+    king(3);
+    tower_until(9);
+    upgrades_until(4);
+    // Reductions sit in the detail panels, which a kind at level 4 no longer opens.
+    auto reduce = [&](const char* op, const char* opener, int level, int rank, int base) {
+      if (level <= 3) out.push_back({op, opener, red_cost(rank, base)});
+    };
+    reduce("lowerPriceArcher1", "BUYARCHER", s->archeryLevel, s->archeryPriceRank, s->ArcheryLOWERIGPRICE);
+    reduce("lowerPriceWarrior1", "BUYWARRIOR", s->warriorLevel, s->warriorPriceRank, s->WarriorLOWERIGPRICE);
+    reduce("lowerPriceCommander1", "BUYCOMMANDER", s->commanderLevel, s->commanderPriceRank, s->CommanderLOWERIGPRICE);
+    reduce("lowerPriceAssasin1", "BUYASSASIN", s->assasinLevel, s->assasinPriceRank, s->AssasinLOWERIGPRICE);
+    for (int n : {6, 7, 2, 4, 8, 5}) king(n);
+    return out;
+  }
+
+  // One step towards the next affordable purchase or the best king's selection; false when
+  // nothing is left to do here.
+  bool buy(Engine& e, Presser& p) {
+    int money = Settings::myCurrency;
+    for (const Want& w : wants(e)) {
       if (w.cost < 0 || w.cost > money) continue;
-      if (step_to(p, w.op, w.opener)) return true;
+      // An item that stays out of reach after a few steps is given up for this visit.
+      if (++tries_[w.op] > 8) continue;
+      return step_to(p, w.op.c_str(), w.opener);
     }
-    (void)e;
+    int best = best_owned_king(e);
+    if (e.prefs().get_int("kralselections", 0) != best && best > 1)
+      return step_to(p, ("KRAL" + std::to_string(best) + "SEC").c_str(), "AVATARSATINALPANEL");
     return false;
   }
 
-  int tower_price(Presser& p) {
-    // The tower panel's button carries its price as the argument.
-    Button* b = p.any("towerLevelUPGRADE");
-    for (Button* c : Engine::current().find_all<Button>())
-      if (calls(*c, "towerLevelUPGRADE", nullptr) && c->is_active_and_enabled()) b = c;
-    if (!b) return 1 << 30;
-    for (const Binding& bind : b->onClick)
-      if (bind.op && bind.op->name == "towerLevelUPGRADE") return bind.arg.i;
+  static int best_owned_king(Engine& e) {
+    for (int n : {9, 3, 6, 7, 2})
+      if (e.prefs().get_int(std::string("kral") + std::to_string(n), 0) == 1) return n;
+    return 1;
+  }
+
+  // Every button of the scene, shown or not (prices live on buttons of closed panels).
+  static std::vector<Button*> all_buttons(Engine& e) {
+    std::vector<Button*> out;
+    for (Behaviour* b : e.instances(*type_of<Button>()))
+      if (b && !b->state().destroying) out.push_back(static_cast<Button*>(b));
+    return out;
+  }
+
+  static int argument_of(Engine& e, std::string_view op) {
+    for (Button* b : all_buttons(e))
+      for (const Binding& bind : b->onClick)
+        if (bind.op && bind.op->name == op) return bind.arg.i;
+    return 1 << 30;
+  }
+
+  // The price of the next tower level: the argument of the upgrade button in its panel.
+  int tower_price(Engine& e) {
+    Settings* s = Settings::Instance();
+    int level = s ? s->towerLv : 1;
+    int n = 0;
+    for (Button* b : all_buttons(e))
+      for (const Binding& bind : b->onClick)
+        if (bind.op && bind.op->name == "towerLevelUPGRADE" && ++n == level) return bind.arg.i;
     return 1 << 30;
   }
 
   bool step_to(Presser& p, const char* op, const char* opener) {
     if (p.press(op)) {
+      tries_[op] = 0;
       pending_close_ = true;
       return true;
     }
     if (pending_close_ && close_panels(p)) return true;
     if (p.press(opener)) return true;
     if (p.press("marketmenu1OPEN")) return true;
-    return false;
+    return back(p);
   }
 
   bool close_panels(Presser& p) {
     pending_close_ = false;
     return p.press("closePanel") || p.press("BACKTOMARKET");
   }
+  // Towards the main page: close a panel, leave a page.
+  bool back(Presser& p) {
+    return close_panels(p) || p.press("MainMenuOpen") || p.press("marketmenu1OPEN");
+  }
 
   BotLimits limits_;
   bool campaign_;
   bool finished_ = false;
   bool in_battle_ = false;
-  bool collected_once_ = false;
   bool pending_close_ = false;
   std::size_t next_lane_ = 0;
+  std::size_t menu_visit_ = 0;
+  std::map<std::string, int> tries_;
   int last_gold_ = 0;
   BattleStats current_;
   std::vector<BattleStats> battles_;

@@ -4,13 +4,16 @@
 // hidden, covered or not interactable cannot be pressed.
 //
 // greedy (in a battle): every half second it presses the first interactable unit button in the
-//   order archer, mage, commander, totem, then the lane kinds warrior, assassin, fairy in turn;
-//   it collects a win, restarts after a loss and resumes a paused battle.
-// campaign (from the menu): buys what it can afford in the order tower level, unit upgrades
-//   (archer, warrior, commander, mage, totem, assassin, fairy), price reductions, then kings
-//   (9, 3, 6, 7, 2, 1, 4, 8, 5 by usefulness) and selects the best owned king; then starts the next
-//   level through the level selection and plays it like greedy; after a loss it returns to the
-//   menu. It stops at a level limit or a battle count.
+//   order archer, mage, commander, totem; failing those, the lane kinds warrior, assassin and
+//   fairy take turns (it waits for the gold of the kind whose turn it is). It collects a win,
+//   restarts after a loss and resumes a paused battle.
+// campaign (from the menu): buys the first affordable item of its shopping list: tower levels
+//   up to 4, every unit kind to level 2 (archer, warrior, commander, mage, totem, assassin,
+//   fairy), tower levels up to 6, every kind to level 3, kings 9 and 3, tower levels up to 9,
+//   every kind to level 4, the four price reductions, then kings 6, 7, 2, 4, 8, 5; it selects the
+//   best king it owns (9, 3, 6, 7, 2 in that order). Then it starts the next level through the
+//   level selection and plays it like greedy; after a loss it returns to the menu to shop. It
+//   stops at a level limit or a battle count.
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
