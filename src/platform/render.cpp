@@ -47,6 +47,18 @@ void draw_sprite(const SpriteRenderer& sr, const Camera& cam, DrawList& out) {
 
 }  // namespace
 
+// Nothing of a command off the screen is drawn, so it is dropped (menus keep their other pages
+// beside the visible one, and loading their pictures would cost the first frame).
+void cull(DrawList& out, std::size_t from) {
+  auto& cmds = out.commands;
+  auto off = [&](const DrawCommand& d) {
+    float r = (std::fabs(d.size.x) + std::fabs(d.size.y)) * 0.5f;
+    return d.center.x + r < 0 || d.center.y + r < 0 || d.center.x - r > out.width ||
+           d.center.y - r > out.height;
+  };
+  cmds.erase(std::remove_if(cmds.begin() + static_cast<long>(from), cmds.end(), off), cmds.end());
+}
+
 void build_draw_list(Engine& engine, DrawList& out) {
   out.reset(engine.config().screen_width, engine.config().screen_height);
   Camera* cam = engine.main_camera();
@@ -82,6 +94,7 @@ void build_draw_list(Engine& engine, DrawList& out) {
   std::stable_sort(overlays.begin(), overlays.end(),
                    [](const Canvas* a, const Canvas* b) { return a->order < b->order; });
   for (const Canvas* c : overlays) engine.ui().draw_canvas(*c, out);
+  cull(out, 0);
 }
 
 }  // namespace lk
