@@ -19,6 +19,12 @@ class Idle : public Behaviour {
   Ref<Idle> peer;
   int32_t n = 0;
 };
+// Overrides the frame and step hooks with nothing, so the loops must call them.
+class Hooked : public Behaviour {
+ public:
+  void on_update() override {}
+  void on_fixed_update() override {}
+};
 class BenchManager : public Singleton<BenchManager> {};
 
 const Registry& registry() {
@@ -26,6 +32,7 @@ const Registry& registry() {
     Registry& r = game_registry_for_extension();
     r.add<Idle>("BenchIdle").field("link", &Idle::link).field("peer", &Idle::peer).field("n", &Idle::n);
     r.add<BenchManager>("BenchManager");
+    r.add<Hooked>("BenchHooked");
     return true;
   }();
   (void)once;
@@ -76,6 +83,15 @@ void BM_FrameOf2000IdleBehaviours(benchmark::State& state) {
   for (auto _ : state) e->run_frame(1.0f / 60);
 }
 BENCHMARK(BM_FrameOf2000IdleBehaviours)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOf2000EmptyHooks(benchmark::State& state) {
+  auto e = make_engine();
+  e->start("Empty");
+  for (int i = 0; i < 2000; ++i) e->create_object("o")->add_component<Hooked>();
+  e->run_frame(1.0f / 60);
+  for (auto _ : state) e->run_frame(1.0f / 60);
+}
+BENCHMARK(BM_FrameOf2000EmptyHooks)->Unit(benchmark::kMicrosecond);
 
 void BM_CachedInstance(benchmark::State& state) {
   auto e = make_engine();
