@@ -16,6 +16,11 @@ struct FramePool {
   std::vector<std::vector<void*>> free_lists;
   std::size_t allocations = 0;
 
+  ~FramePool() {
+    for (auto& list : free_lists)
+      for (void* p : list) ::operator delete(p);
+  }
+
   static std::size_t size_class(std::size_t size) { return (size + 63) / 64; }
 
   void* allocate(std::size_t size) {
