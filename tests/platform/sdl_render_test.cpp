@@ -182,7 +182,7 @@ TEST_P(SdlSpriteTransform, QuadrantsLandWhereTheTransformPutsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SdlSpriteTransform,
+    SdlTransforms, SdlSpriteTransform,
     ::testing::Values(
         TransformCase{"native", {40, 40}, false, false, 0, kRed, kBlue, kGreen, kYellow},
         TransformCase{"scaled", {80, 60}, false, false, 0, kRed, kBlue, kGreen, kYellow},

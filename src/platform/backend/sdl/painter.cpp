@@ -29,6 +29,8 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
 
 void Painter::paint(const DrawList& list) {
   ++frame_;
+  view_w_ = list.width;
+  view_h_ = list.height;
   SDL_Color clear = to_sdl(list.clear);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -56,11 +58,25 @@ void Painter::paint(const DrawList& list) {
 }
 
 void Painter::draw_sprite(const DrawCommand& c) {
+  if (outside_view(c.center, c.size, c.angle)) return;
   if (const Image* image = images_.sprite(c.asset))
     draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color);
   else
     draw_rect(c.center, c.size, c.angle,
               {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, c.color.a});
+}
+
+bool Painter::outside_view(Vec2 center, Vec2 size, float angle) const {
+  int degrees = whole_degrees(angle);
+  bool square = degrees % 90 == 0;
+  float r = static_cast<float>(degrees) * std::numbers::pi_v<float> / 180.0f;
+  float c = square ? float(degrees % 180 == 0) : std::fabs(std::cos(r));
+  float s = square ? float(degrees % 180 != 0) : std::fabs(std::sin(r));
+  // Half the turned bounding box; a slanted one gets a pixel to spare for its rounding.
+  float spare = square ? 0.0f : 1.0f;
+  float hx = (size.x * c + size.y * s) / 2 + spare, hy = (size.x * s + size.y * c) / 2 + spare;
+  return center.x + hx <= 0 || center.y + hy <= 0 || center.x - hx >= view_w_ ||
+         center.y - hy >= view_h_;
 }
 
 void Painter::draw_rect(Vec2 center, Vec2 size, float angle, Color color) {

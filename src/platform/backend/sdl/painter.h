@@ -29,6 +29,8 @@ class Painter {
   }
 
  private:
+  // True when nothing of the turned rectangle can land on the view.
+  bool outside_view(Vec2 center, Vec2 size, float angle) const;
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
   void draw_text(const DrawCommand& c);
@@ -38,6 +40,7 @@ class Painter {
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::uint64_t frame_ = 0;
+  int view_w_ = 0, view_h_ = 0;
   ImageCache images_;
   VariantCache variants_;
 };

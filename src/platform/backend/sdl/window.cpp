@@ -181,6 +181,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
   // Deliver the Android back button as a key instead of letting it close the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A software renderer draws into the window surface; on X11 SDL would otherwise back that
+  // surface with a hidden OpenGL renderer, loading a GL driver just to show a finished frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log.error("no display: " + sdl::error_text());
     return nullptr;

@@ -1,0 +1,113 @@
+// What the software canvas loads and keeps: nothing for what lies off the view, and opaque or
+// single-colour pictures drawn the cheap way with the same pixels.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/video.h"
+
+namespace lk {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool near(Color a, Color b, float tolerance = 0.03f) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+std::string describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+DrawCommand sprite(const std::string& path, Vec2 center, Vec2 size, float angle = 0) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Sprite;
+  c.asset = path;
+  c.center = center;
+  c.size = size;
+  c.angle = angle;
+  return c;
+}
+
+class SdlCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.echo = false;
+    dir = fs::path(::testing::TempDir()) / ("lk_sdl_cache_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    list.reset(200, 160);
+    list.clear = {0, 0, 0, 1};
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A w x h picture, left half `left` and right half `right`; RGB when `alpha` is false.
+  std::string write_png(const std::string& name, int w, int h, SDL_Color left, SDL_Color right,
+                        bool alpha = true) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    EXPECT_NE(s, nullptr);
+    SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
+    std::string path = (dir / name).string();
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+    return path;
+  }
+
+  std::unique_ptr<SoftwareCanvas> draw() {
+    auto canvas = SoftwareCanvas::create(list.width, list.height, log);
+    EXPECT_NE(canvas, nullptr);
+    if (canvas) canvas->draw(list);
+    return canvas;
+  }
+
+  Log log;
+  fs::path dir;
+  DrawList list;
+};
+
+struct PlaceCase {
+  const char* name;
+  Vec2 center, size;
+  float angle;
+  bool drawn;
+};
+
+void PrintTo(const PlaceCase& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class SdlCachePlacement : public SdlCache, public ::testing::WithParamInterface<PlaceCase> {};
+
+// Off-view letterbox bars and pages beside the visible one would otherwise be loaded and baked
+// at their full, often huge, size.
+TEST_P(SdlCachePlacement, OnlyWhatReachesTheViewIsLoaded) {
+  const PlaceCase& p = GetParam();
+  std::string path = write_png("red.png", 16, 16, {255, 0, 0, 255}, {255, 0, 0, 255});
+  list.commands.push_back(sprite(path, p.center, p.size, p.angle));
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().sprites, p.drawn ? 1u : 0u);
+  Color edge = canvas->pixel(0, 80);
+  EXPECT_TRUE(near(edge, p.drawn ? Color{1, 0, 0, 1} : Color{0, 0, 0, 1})) << describe(edge);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlPlacement, SdlCachePlacement,
+    ::testing::Values(PlaceCase{"bar_left_of_view", {-1280, 80}, {2560, 3280}, 0, false},
+                      PlaceCase{"bar_above_view", {100, -1280}, {3840, 2560}, 0, false},
+                      PlaceCase{"bar_right_of_view", {200 + 50, 80}, {100, 400}, 0, false},
+                      PlaceCase{"one_pixel_in", {-49, 80}, {100, 100}, 0, true},
+                      PlaceCase{"turned_corner_reaches_in", {-30, 80}, {60, 60}, 45, true},
+                      PlaceCase{"turned_bar_stays_out", {-60, 80}, {100, 20}, 90, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lk
