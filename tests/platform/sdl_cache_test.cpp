@@ -109,5 +109,83 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"turned_bar_stays_out", {-60, 80}, {100, 20}, 90, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SolidCase {
+  const char* name;
+  float angle;
+};
+
+void PrintTo(const SolidCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SdlCacheSolid : public SdlCache, public ::testing::WithParamInterface<SolidCase> {};
+
+// Full-screen dimming panels are a stretched white picture: they are filled, not copied.
+TEST_P(SdlCacheSolid, OneColourPictureIsFilledWithItsTintedColour) {
+  std::string white =
+      write_png("white.png", 8, 8, {255, 255, 255, 255}, {255, 255, 255, 255}, false);
+  list.clear = {0, 0, 1, 1};
+  DrawCommand c = sprite(white, {100, 80}, {120, 60}, GetParam().angle);
+  c.color = {1, 0, 0, 0.5f};
+  list.commands.push_back(c);
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().variants, 0u);
+  EXPECT_TRUE(near(canvas->pixel(100, 80), {0.5f, 0, 0.5f, 1})) << describe(canvas->pixel(100, 80));
+  EXPECT_TRUE(near(canvas->pixel(5, 5), {0, 0, 1, 1})) << describe(canvas->pixel(5, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlSolid, SdlCacheSolid,
+                         ::testing::Values(SolidCase{"upright", 0}, SolidCase{"half_turn", 180},
+                                           SolidCase{"quarter_turn", 90}, SolidCase{"slanted", 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlCache, UprightSolidCoversTheSameWholePixelsAsAPicture) {
+  std::string white = write_png("white.png", 8, 8, {255, 255, 255, 255}, {255, 255, 255, 255});
+  std::string stripes = write_png("two.png", 8, 8, {255, 255, 255, 255}, {255, 255, 254, 255});
+  list.commands.push_back(sprite(white, {50.4f, 40.6f}, {21.2f, 10.6f}));
+  list.commands.push_back(sprite(stripes, {150.4f, 40.6f}, {21.2f, 10.6f}));
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  for (int y = 30; y < 52; ++y)
+    for (int x = 35; x < 66; ++x)
+      EXPECT_EQ(canvas->pixel(x, y).r, canvas->pixel(x + 100, y).r) << x << "," << y;
+}
+
+// An RGB picture is opaque: drawn as it is it needs no copy, and every other way it still
+// lands, mirrors and tints like any picture.
+TEST_F(SdlCache, OpaquePictureDrawsDirectlyOrThroughACopy) {
+  std::string rgb = write_png("rgb.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 255}, false);
+  list.clear = {0, 0, 1, 1};
+  list.commands.push_back(sprite(rgb, {50, 40}, {40, 20}));
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().variants, 0u);
+  EXPECT_TRUE(near(canvas->pixel(40, 40), {1, 0, 0, 1})) << describe(canvas->pixel(40, 40));
+  EXPECT_TRUE(near(canvas->pixel(60, 40), {0, 1, 0, 1})) << describe(canvas->pixel(60, 40));
+  EXPECT_TRUE(near(canvas->pixel(29, 40), {0, 0, 1, 1})) << describe(canvas->pixel(29, 40));
+
+  DrawCommand mirrored = sprite(rgb, {100, 110}, {80, 40});
+  mirrored.flip_x = true;
+  DrawCommand faded = sprite(rgb, {100, 40}, {40, 20});
+  faded.color = {1, 1, 1, 0.5f};
+  list.commands = {mirrored, faded};
+  canvas->draw(list);
+  EXPECT_EQ(canvas->cache_stats().variants, 2u);
+  EXPECT_TRUE(near(canvas->pixel(80, 110), {0, 1, 0, 1})) << describe(canvas->pixel(80, 110));
+  EXPECT_TRUE(near(canvas->pixel(120, 110), {1, 0, 0, 1})) << describe(canvas->pixel(120, 110));
+  EXPECT_TRUE(near(canvas->pixel(90, 40), {0.5f, 0, 0.5f, 1})) << describe(canvas->pixel(90, 40));
+}
+
+TEST_F(SdlCache, SeeThroughPictureAtItsOwnSizeStillBlends) {
+  std::string glass = write_png("glass.png", 40, 20, {255, 0, 0, 128}, {255, 0, 0, 0});
+  list.clear = {0, 0, 1, 1};
+  list.commands.push_back(sprite(glass, {50, 40}, {40, 20}));
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(near(canvas->pixel(40, 40), {0.5f, 0, 0.5f, 1})) << describe(canvas->pixel(40, 40));
+  EXPECT_TRUE(near(canvas->pixel(60, 40), {0, 0, 1, 1})) << describe(canvas->pixel(60, 40));
+}
+
 }  // namespace
 }  // namespace lk

@@ -20,6 +20,29 @@ std::size_t ImageCache::KeyHash::operator()(const KeyView& k) const {
   return h * 1000003 ^ static_cast<std::size_t>(k.size * 4 + static_cast<int>(k.align));
 }
 
+// One look at every pixel: whether any is see-through and whether they all match.
+void ImageCache::classify(const SDL_Surface* s, bool alpha, Image& image) {
+  if (s->w <= 0 || s->h <= 0) return;
+  const Uint32 mask = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels) & mask;
+  bool opaque = true, solid = true;
+  for (int y = 0; y < s->h && ((alpha && opaque) || solid); ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      opaque = opaque && (!alpha || row[x] >> 24 == 255);
+      solid = solid && (row[x] & mask) == first;
+    }
+  }
+  image.opaque = opaque;
+  image.solid = solid;
+  if (solid) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(first, s->format, &r, &g, &b, &a);
+    image.color = {r, g, b, alpha ? a : Uint8(255)};
+  }
+}
+
 Image ImageCache::adopt(SDL_Surface* surface) {
   Image image;
   if (!surface) return image;
@@ -42,16 +65,42 @@ const Image* ImageCache::sprite(std::string_view path) {
   auto it = sprites_.find(path);
   if (it == sprites_.end()) {
     std::string name(path);
-    SDL_Surface* loaded = IMG_Load(name.c_str());
-    // One pixel layout for every image keeps the blitters on their fast paths.
-    SDL_Surface* converted =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    Image image = adopt(converted);
+    Image image = load(name);
     if (!image) log_.warning("sprite '" + name + "' could not be loaded: " + error_text());
     it = sprites_.emplace(std::move(name), image).first;
   }
   return it->second ? &it->second : nullptr;
+}
+
+Image ImageCache::load(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return {};
+  // One pixel layout for every image keeps the blitters on their fast paths; a picture without
+  // an alpha channel takes the canvas's own, so that drawing it is a plain copy.
+  bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || loaded->format->palette ||
+               SDL_HasColorKey(loaded);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(
+      loaded, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) return {};
+  Image image;
+  image.w = converted->w;
+  image.h = converted->h;
+  classify(converted, alpha, image);
+  if (image.solid) {
+    SDL_FreeSurface(converted);
+    return image;
+  }
+  if (image.opaque && alpha && !texture_renderer_) {
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(converted, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(converted);
+    if (!plain) return {};
+    converted = plain;
+  }
+  Image made = adopt(converted);
+  made.opaque = image.opaque;
+  if (made.surface && made.opaque) SDL_SetSurfaceBlendMode(made.surface, SDL_BLENDMODE_NONE);
+  return made;
 }
 
 const Image* ImageCache::label(std::string_view font, int pixel_size, TextAlign align,

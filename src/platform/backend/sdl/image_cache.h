@@ -70,7 +70,10 @@ class ImageCache {
     std::uint64_t last_used = 0;
   };
 
-  // Takes ownership of `surface` (ARGB8888) and makes the image kind this cache hands out.
+  Image load(const std::string& path);
+  static void classify(const SDL_Surface* surface, bool alpha, Image& image);
+  // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
+  // this cache hands out.
   Image adopt(SDL_Surface* surface);
 
   SDL_Renderer* texture_renderer_;

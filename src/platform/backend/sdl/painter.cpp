@@ -59,7 +59,12 @@ void Painter::paint(const DrawList& list) {
 
 void Painter::draw_sprite(const DrawCommand& c) {
   if (outside_view(c.center, c.size, c.angle)) return;
-  if (const Image* image = images_.sprite(c.asset))
+  const Image* image = images_.sprite(c.asset);
+  if (image && image->solid)
+    draw_solid(c.center, c.size, c.angle,
+               {c.color.r * image->color.r / 255.0f, c.color.g * image->color.g / 255.0f,
+                c.color.b * image->color.b / 255.0f, c.color.a * image->color.a / 255.0f});
+  else if (image)
     draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color);
   else
     draw_rect(c.center, c.size, c.angle,
@@ -100,6 +105,21 @@ void Painter::draw_rect(Vec2 center, Vec2 size, float angle, Color color) {
   SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
 }
 
+void Painter::draw_solid(Vec2 center, Vec2 size, float angle, Color color) {
+  if (!target_ || whole_degrees(angle) % 180 != 0) {
+    draw_rect(center, size, angle, color);
+    return;
+  }
+  // The whole pixels a baked copy of the picture would have covered.
+  int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect rect{static_cast<int>(std::lround(center.x - w / 2.0f)),
+                static_cast<int>(std::lround(center.y - h / 2.0f)), w, h};
+  SDL_Color col = to_sdl(color);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
 void Painter::draw_text(const DrawCommand& c) {
   int pixel_size = static_cast<int>(std::lround(c.font_size));
   const Image* image = images_.label(c.asset, pixel_size, c.align, c.text, frame_);
@@ -127,8 +147,14 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
                       static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  int degrees = whole_degrees(angle);
+  bool untouched = w == image.w && h == image.h && degrees == 0 && !flip_x && !flip_y &&
+                   col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+  // An opaque picture drawn as it is needs no copy: blitting it is already a row copy.
   const Image& baked =
-      variants_.get(image, Shape{w, h, whole_degrees(angle), flip_x, flip_y, col}, frame_);
+      untouched && image.opaque
+          ? image
+          : variants_.get(image, Shape{w, h, degrees, flip_x, flip_y, col}, frame_);
   if (!baked) return;
   // Whole-pixel placement keeps the blit unscaled.
   SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),

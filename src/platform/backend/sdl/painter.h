@@ -33,6 +33,8 @@ class Painter {
   bool outside_view(Vec2 center, Vec2 size, float angle) const;
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
+  // A one-colour picture, filled without any copy of it.
+  void draw_solid(Vec2 center, Vec2 size, float angle, Color color);
   void draw_text(const DrawCommand& c);
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
                   Color color);

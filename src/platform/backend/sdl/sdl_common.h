@@ -17,13 +17,17 @@ namespace lk::sdl {
 inline constexpr std::uint64_t kEvictAfterFrames = 300;
 inline constexpr std::uint64_t kSweepEveryFrames = 60;
 
-// What the painter draws from: a texture on a GPU renderer, or a surface it blits itself.
+// What the painter draws from: a texture on a GPU renderer, or a surface it blits itself. A
+// picture of one colour keeps neither and is drawn as a filled rectangle.
 struct Image {
   SDL_Texture* texture = nullptr;
   SDL_Surface* surface = nullptr;
   int w = 0;
   int h = 0;
-  explicit operator bool() const { return texture || surface; }
+  bool opaque = false;  // every pixel has alpha 255; such a surface is XRGB8888
+  bool solid = false;   // every pixel is `color`
+  SDL_Color color{255, 255, 255, 255};
+  explicit operator bool() const { return texture || surface || solid; }
 };
 
 inline void destroy(Image& image) {

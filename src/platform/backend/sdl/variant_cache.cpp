@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/backend/sdl/scale.h"
+
 namespace lk::sdl {
 namespace {
 
@@ -53,7 +55,13 @@ VariantCache::~VariantCache() {
   for (auto& [key, v] : variants_) destroy(v.image);
 }
 
-const Image& VariantCache::get(const Image& source, const Shape& shape, std::uint64_t frame) {
+const Image& VariantCache::get(const Image& source, const Shape& requested, std::uint64_t frame) {
+  Shape shape = requested;
+  if (shape.angle == 180) {  // a half turn is both mirrors
+    shape.angle = 0;
+    shape.flip_x = !shape.flip_x;
+    shape.flip_y = !shape.flip_y;
+  }
   Key key{source.surface, pack_geometry(shape), pack_tint(shape.tint)};
   auto it = variants_.find(key);
   if (it == variants_.end()) {
@@ -67,6 +75,7 @@ const Image& VariantCache::get(const Image& source, const Shape& shape, std::uin
 }
 
 Image VariantCache::bake(const Image& source, const Shape& shape) {
+  if (shape.angle == 0) return bake_unturned(source, shape);
   double radians = shape.angle * std::numbers::pi / 180.0;
   double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
   int w = bounding(shape.w, shape.h, c, s), h = bounding(shape.h, shape.w, c, s);
@@ -99,6 +108,27 @@ Image VariantCache::bake(const Image& source, const Shape& shape) {
   // Runs of transparent and opaque pixels then cost next to nothing to blit.
   SDL_SetSurfaceRLE(out, 1);
   return Image{nullptr, out, w, h};
+}
+
+Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
+  // An opaque copy drawn without blending is a plain row copy onto the canvas.
+  bool opaque = source.opaque && shape.tint.a == 255;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+      0, shape.w, shape.h, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return {};
+  if (!scale_linear(source.surface, out, {shape.flip_x, shape.flip_y, shape.tint, source.opaque})) {
+    SDL_FreeSurface(out);
+    return {};
+  }
+  if (opaque) {
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+  } else {
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(out, 1);
+  }
+  Image image{nullptr, out, shape.w, shape.h};
+  image.opaque = opaque;
+  return image;
 }
 
 template <class Pred>

@@ -1,8 +1,9 @@
 #pragma once
 // Ready-to-blit copies of surfaces for the software painter: scaled, turned to a whole degree,
-// mirrored and tinted once, then RLE-encoded. SDL's software RenderCopyEx builds temporary
-// surfaces on every call, and its colour-modulated blits are several times slower than plain
-// alpha blits; a baked copy is a single fast blit, frame after frame.
+// mirrored and tinted once, then RLE-encoded (or, when opaque, kept for a plain copy). SDL's
+// software RenderCopyEx builds temporary surfaces on every call, and its colour-modulated blits
+// are several times slower than plain alpha blits; a baked copy is a single fast blit, frame
+// after frame.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,7 @@ class VariantCache {
   };
 
   static Image bake(const Image& source, const Shape& shape);
+  static Image bake_unturned(const Image& source, const Shape& shape);
   template <class Pred>
   void release_if(Pred pred);
   void trim_to(std::size_t target, std::uint64_t frame);

@@ -1,0 +1,20 @@
+#pragma once
+// Linear scaling of 32-bit pixels, then mirroring and tint: how the software painter bakes its
+// unturned copies. Going through a renderer instead costs a texture copy of the source,
+// temporary surfaces and a premultiply round trip, several times slower for the big
+// backgrounds a first frame shows.
+#include <SDL.h>
+
+namespace lk::sdl {
+
+struct ScaleJob {
+  bool flip_x = false, flip_y = false;
+  SDL_Color tint{255, 255, 255, 255};
+  bool opaque_source = false;  // the source's fourth byte is read as 255, whatever it holds
+};
+
+// Fills all of `out` with `source` scaled to its size. Both are 32-bit with the channel layout
+// of ARGB8888 (XRGB8888 is the same in memory). False when SDL could not scale.
+bool scale_linear(SDL_Surface* source, SDL_Surface* out, const ScaleJob& job);
+
+}  // namespace lk::sdl
