@@ -1,10 +1,11 @@
-// One battle-sized frame through the SDL software renderer: 300 sprites (a third turned, a
-// quarter mirrored, some tinted) and 100 labels at 1280x720.
+// Frames through the SDL software renderer at 1280x720: a battle-sized one of 300 sprites (a
+// third turned, a quarter mirrored, some tinted) and 100 labels, and the menu's first frame.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -126,5 +127,84 @@ void BM_SoftwareFrameCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoftwareFrameCold)->Unit(benchmark::kMillisecond);
+
+// A picture of w x h, opaque RGB or with soft see-through edges, smooth like the generated art.
+std::string write_picture(const fs::path& path, int w, int h, bool alpha) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+      0, w, h, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < w; ++x) {
+      Uint8* p = row + x * (alpha ? 4 : 3);
+      p[0] = static_cast<Uint8>(60 + 120 * x / w);
+      p[1] = static_cast<Uint8>(90 + 100 * y / h + (x * y % 7));
+      p[2] = static_cast<Uint8>(200 - 80 * y / h);
+      if (alpha) {
+        int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+        p[3] = static_cast<Uint8>(std::min(255, edge * 32));
+      }
+    }
+  }
+  IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+  return path.string();
+}
+
+lk::DrawCommand picture(const std::string& path, lk::Vec2 center, lk::Vec2 size,
+                        lk::Color color = {1, 1, 1, 1}) {
+  lk::DrawCommand c;
+  c.kind = lk::DrawCommand::Kind::Sprite;
+  c.asset = path;
+  c.center = center;
+  c.size = size;
+  c.color = color;
+  return c;
+}
+
+// The menu's first frame from nothing: a full-screen RGB background drawn a little larger than
+// the screen, a logo, buttons with labels, a dimming panel and letterbox bars off the screen.
+// Decoding the pictures is part of it, as it is when the game starts.
+void BM_SoftwareFrameColdMenu(benchmark::State& state) {
+  fs::path dir = fs::temp_directory_path() / ("lk_render_menu_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string background = write_picture(dir / "menu_bg.png", 1280, 720, false);
+  std::string white = (dir / "white.png").string();
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+    IMG_SavePNG(s, white.c_str());
+    SDL_FreeSurface(s);
+  }
+  std::string logo = write_picture(dir / "logo.png", 512, 160, true);
+  std::string button = write_picture(dir / "button.png", 256, 96, true);
+  lk::DrawList list;
+  list.reset(1280, 720);
+  list.commands.push_back(picture(background, {640, 360}, {1472, 828}));
+  list.commands.push_back(picture(logo, {640, 140}, {563, 176}));
+  for (int i = 0; i < 5; ++i) {
+    lk::Vec2 at{static_cast<float>(200 + i * 220), 470};
+    list.commands.push_back(picture(button, at, {205, 77}));
+    lk::DrawCommand label;
+    label.kind = lk::DrawCommand::Kind::Text;
+    label.text = i % 2 ? "Market" : "Settings";
+    label.font_size = 26;
+    label.center = at;
+    label.size = {180, 60};
+    list.commands.push_back(label);
+  }
+  list.commands.push_back(picture(white, {640, 360}, {1280, 720}, {0.02f, 0.03f, 0.08f, 0.72f}));
+  for (lk::Vec2 bar : {lk::Vec2{-1280, 360}, lk::Vec2{2560, 360}})
+    list.commands.push_back(picture(white, bar, {2560, 3280}, {0, 0, 0, 1}));
+  for (lk::Vec2 bar : {lk::Vec2{640, -1280}, lk::Vec2{640, 2000}})
+    list.commands.push_back(picture(white, bar, {3840, 2560}, {0, 0, 0, 1}));
+  lk::Log log;
+  log.echo = false;
+  for (auto _ : state) {
+    auto canvas = lk::SoftwareCanvas::create(1280, 720, log);
+    canvas->draw(list);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SoftwareFrameColdMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace
