@@ -1,7 +1,8 @@
 #pragma once
 // Sprites loaded once per path, and labels rasterised once per (font, size, alignment, text)
 // and released when left undrawn for a while. Images become textures on a GPU renderer and
-// stay plain surfaces for the software painter.
+// stay plain surfaces for the software painter, opaque ones in the canvas's own XRGB layout; a
+// picture of a single colour keeps no pixels at all.
 #include <cstdint>
 #include <functional>
 #include <string>
