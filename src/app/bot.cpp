@@ -61,6 +61,16 @@ class Presser {
     e_.input().add_event(ev);
     return true;
   }
+  bool press_object(Button& b) {
+    Vec2 at;
+    if (!e_.ui().screen_center(b.game_object(), at) || under(at) != &b) return false;
+    ScriptEvent ev;
+    ev.frame = e_.frame() + 1;
+    ev.kind = ScriptEvent::Kind::Click;
+    ev.path = b.game_object().path();
+    e_.input().add_event(ev);
+    return true;
+  }
   void key(const std::string& name) {
     ScriptEvent ev;
     ev.frame = e_.frame() + 1;
@@ -148,7 +158,18 @@ class GreedyBot : public Bot {
       current_.reward = won ? lm.reward : 0;
     }
     if (won) {
-      if (p.press("EarnRewards")) end_battle(e, false);
+      // The rewarded advert on the win panel doubles the reward; its button hides once the
+      // advert's outcome arrives.
+      if (!advert_asked_ && p.press("ShowRewardedVideo")) {
+        advert_asked_ = true;
+        return;
+      }
+      if (advert_asked_ && p.reachable("ShowRewardedVideo") && e.time() - current_.start < limits_.max_battle_seconds)
+        return;
+      if (p.press("EarnRewards")) {
+        current_.reward = lm.reward;  // what collecting pays, the advert's share included
+        end_battle(e, false);
+      }
       return;
     }
     if (lost || elapsed > limits_.max_battle_seconds) {
@@ -185,6 +206,7 @@ class GreedyBot : public Bot {
 
   void start_battle(Engine& e, LevelManager& lm) {
     current_ = {};
+    advert_asked_ = false;
     current_.level = e.scene_index();
     current_.start = e.time();
     last_gold_ = lm.myGold;
@@ -218,11 +240,20 @@ class GreedyBot : public Bot {
       return;
     }
     if (e.frame() % 12 != 0) return;
+    if (claim_chest(e, p)) return;
     if (buy(e, p)) return;
     int level = Settings::currentLEVEL;
     if (p.press("LoadLevel", &level) || p.press("LeveltoLOAD", &level)) return;
     if (p.press("Levelselection1panel")) return;
     back(p);
+  }
+
+  // The free-gems chest: its button shows once the countdown has run out.
+  bool claim_chest(Engine& e, Presser& p) {
+    GameObject* o = e.find_object("CLAIMREWARDBUTTON");
+    Button* b = o ? o->get_component<Button>() : nullptr;
+    if (!b || !b->interactable || !b->is_active_and_enabled()) return false;
+    return p.press_object(*b);
   }
 
   struct Want {
@@ -273,10 +304,10 @@ class GreedyBot : public Bot {
     upgrades_until(2);
     tower_until(6);
     upgrades_until(3);
-    king(9);
-    king(3);
     tower_until(9);
+    king(3);
     upgrades_until(4);
+    king(9);
     // Reductions sit in the detail panels, which a kind at level 4 no longer opens.
     auto reduce = [&](const char* op, const char* opener, int level, int rank, int base) {
       if (level <= 3) out.push_back({op, opener, red_cost(rank, base)});
@@ -292,11 +323,14 @@ class GreedyBot : public Bot {
   // One step towards the next affordable purchase or the best king's selection; false when
   // nothing is left to do here.
   bool buy(Engine& e, Presser& p) {
+    // Strictly in order: the first item not yet bought is saved for, nothing below it is bought.
     int money = Settings::myCurrency;
     for (const Want& w : wants(e)) {
-      if (w.cost < 0 || w.cost > money) continue;
+      if (w.cost < 0) continue;
       // An item that stays out of reach after a few steps is given up for this visit.
-      if (++tries_[w.op] > 8) continue;
+      if (tries_[w.op] > 8) continue;
+      if (w.cost > money) break;
+      ++tries_[w.op];
       return step_to(p, w.op.c_str(), w.opener);
     }
     int best = best_owned_king(e);
@@ -365,6 +399,7 @@ class GreedyBot : public Bot {
   bool pending_close_ = false;
   std::size_t next_lane_ = 0;
   std::size_t menu_visit_ = 0;
+  bool advert_asked_ = false;
   std::map<std::string, int> tries_;
   int last_gold_ = 0;
   BattleStats current_;

@@ -7,13 +7,15 @@
 //   order archer, mage, commander, totem; failing those, the lane kinds warrior, assassin and
 //   fairy take turns (it waits for the gold of the kind whose turn it is). It collects a win,
 //   restarts after a loss and resumes a paused battle.
-// campaign (from the menu): buys the first affordable item of its shopping list: tower levels
-//   up to 4, every unit kind to level 2 (archer, warrior, commander, mage, totem, assassin,
-//   fairy), tower levels up to 6, every kind to level 3, kings 9 and 3, tower levels up to 9,
-//   every kind to level 4, the four price reductions, then kings 6, 7, 2, 4, 8, 5; it selects the
-//   best king it owns (9, 3, 6, 7, 2 in that order). Then it starts the next level through the
-//   level selection and plays it like greedy; after a loss it returns to the menu to shop. It
-//   stops at a level limit or a battle count.
+// campaign (from the menu): claims the free-gems chest when it shows, then buys its shopping
+//   list strictly in order, saving for the first item not yet bought: tower levels up to 4, every
+//   unit kind to level 2 (archer, warrior, commander, mage, totem, assassin, fairy), tower levels
+//   up to 6, every kind to level 3, tower levels up to 9, king 3, every kind to level 4, king 9,
+//   the four price reductions, then kings 6, 7, 2, 4, 8, 5; it selects the best king it owns
+//   (9, 3, 6, 7, 2 in that order). Then it starts the next level through the level selection and
+//   plays it like greedy, watching the win panel's advert to double the reward before it
+//   collects; after a loss it returns to the menu to shop. It stops at a level limit or a battle
+//   count.
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>

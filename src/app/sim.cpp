@@ -31,11 +31,13 @@ struct SimOptions {
   BotLimits limits;
   std::string assets;
   std::string out;
+  std::string ads = "finished";
 };
 
 const char* kUsage =
     "usage: lanekeep sim [--level N | --campaign] [--runs K] [--seed S] [--jobs J]\n"
-    "                    [--max-level L] [--max-battles B] [--assets DIR] [--out FILE]\n"
+    "                    [--max-level L] [--max-battles B] [--ads OUTCOME] [--assets DIR]\n"
+    "                    [--out FILE]\n"
     "  Runs K seeds (S, S+1, ...) headless at 1/60 s frames with the greedy bot (a level) or\n"
     "  the campaign bot (from the menu), J at a time, and prints a JSON report.\n";
 
@@ -68,6 +70,11 @@ SimOptions parse(const std::vector<std::string>& args) {
     else if (a == "--max-battles") o.limits.max_battles = static_cast<int>(number(a, value(), 1, 100000));
     else if (a == "--assets") o.assets = value();
     else if (a == "--out") o.out = value();
+    else if (a == "--ads") {
+      o.ads = value();
+      if (o.ads != "finished" && o.ads != "skipped" && o.ads != "failed" && o.ads != "unready")
+        throw std::invalid_argument("--ads: expected finished, skipped, failed or unready");
+    }
     else throw std::invalid_argument(a + ": unknown option");
   }
   return o;
@@ -81,6 +88,7 @@ json run_one(const SimOptions& o, uint64_t seed) {
   cfg.seed = seed;
   cfg.headless = true;
   cfg.log_echo = false;
+  cfg.ads_outcome = o.ads;
   Engine e(game_registry(), cfg);
   std::string why;
   auto bot = make_bot(o.campaign ? "campaign" : "greedy", why, o.limits);
@@ -148,7 +156,10 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
            return d;
          }()}};
   }
-  json out{{"mode", o.campaign ? "campaign" : "level"}, {"runs", runs.size()}, {"levels", per_level}};
+  json out{{"mode", o.campaign ? "campaign" : "level"},
+           {"runs", runs.size()},
+           {"ads", o.ads},
+           {"levels", per_level}};
   if (!o.campaign) out["level"] = o.level;
   json per_run = json::array();
   for (const json& r : runs) {

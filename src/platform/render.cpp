@@ -52,9 +52,12 @@ void draw_sprite(const SpriteRenderer& sr, const Camera& cam, DrawList& out) {
 void cull(DrawList& out, std::size_t from) {
   auto& cmds = out.commands;
   auto off = [&](const DrawCommand& d) {
-    float r = (std::fabs(d.size.x) + std::fabs(d.size.y)) * 0.5f;
-    return d.center.x + r < 0 || d.center.y + r < 0 || d.center.x - r > out.width ||
-           d.center.y - r > out.height;
+    float a = d.angle * 3.14159265f / 180.0f;
+    float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    float hx = (std::fabs(d.size.x) * c + std::fabs(d.size.y) * s) * 0.5f;
+    float hy = (std::fabs(d.size.x) * s + std::fabs(d.size.y) * c) * 0.5f;
+    return d.center.x + hx <= 0 || d.center.y + hy <= 0 || d.center.x - hx >= out.width ||
+           d.center.y - hy >= out.height;
   };
   cmds.erase(std::remove_if(cmds.begin() + static_cast<long>(from), cmds.end(), off), cmds.end());
 }
