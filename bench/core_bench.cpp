@@ -30,7 +30,10 @@ class BenchManager : public Singleton<BenchManager> {};
 const Registry& registry() {
   static bool once = [] {
     Registry& r = game_registry_for_extension();
-    r.add<Idle>("BenchIdle").field("link", &Idle::link).field("peer", &Idle::peer).field("n", &Idle::n);
+    r.add<Idle>("BenchIdle")
+        .field("link", &Idle::link)
+        .field("peer", &Idle::peer)
+        .field("n", &Idle::n);
     r.add<BenchManager>("BenchManager");
     r.add<Hooked>("BenchHooked");
     return true;
@@ -53,10 +56,12 @@ std::string make_root() {
   for (int i = 1; i < 10; ++i) {
     if (i > 1) children += ",";
     std::string ref = i <= 5 ? R"(, "fields": {"link": {"object": ""}})" : "";
-    children += R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "BenchIdle")" + ref + "}]}";
+    children += R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "BenchIdle")" +
+                ref + "}]}";
   }
   std::ofstream(dir / "prefabs/ten.json")
-      << R"({"name": "Ten", "components": [{"type": "BenchIdle"}], "children": [)" << children << "]}";
+      << R"({"name": "Ten", "components": [{"type": "BenchIdle"}], "children": [)" << children
+      << "]}";
   std::ofstream big(dir / "scenes/Big.json");
   big << R"({"name": "Big", "objects": [)";
   for (int i = 0; i < 500; ++i)

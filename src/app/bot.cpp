@@ -98,8 +98,9 @@ struct BattleStats {
   int reward = 0;
   std::map<std::string, int> deployed;
   json to_json() const {
-    return {{"level", level},          {"won", won},         {"seconds", seconds},
-            {"goldEarned", gold_earned}, {"goldSpent", gold_spent}, {"deployed", deployed},
+    return {{"level", level},          {"won", won},
+            {"seconds", seconds},      {"goldEarned", gold_earned},
+            {"goldSpent", gold_spent}, {"deployed", deployed},
             {"reward", reward}};
   }
 };
@@ -164,7 +165,8 @@ class GreedyBot : public Bot {
         advert_asked_ = true;
         return;
       }
-      if (advert_asked_ && p.reachable("ShowRewardedVideo") && e.time() - current_.start < limits_.max_battle_seconds)
+      if (advert_asked_ && p.reachable("ShowRewardedVideo") &&
+          e.time() - current_.start < limits_.max_battle_seconds)
         return;
       if (p.press("EarnRewards")) {
         current_.reward = lm.reward;  // what collecting pays, the advert's share included
@@ -281,13 +283,14 @@ class GreedyBot : public Bot {
       int level;
       int base;
     };
-    const Kind kinds[] = {{"archeryLevelUPGRADE", "BUYARCHER", s->archeryLevel, s->ArcheryUPGRADEPRICE},
-                          {"warriorLevelUPGRADE", "BUYWARRIOR", s->warriorLevel, s->WarriorUPGRADEPRICE},
-                          {"commanderLevelUPGRADE", "BUYCOMMANDER", s->commanderLevel, s->CommanderUPGRADEPRICE},
-                          {"mageLevelUPGRADE", "BUYMAGE", s->mageLevel, s->MageUPGRADEPRICE},
-                          {"totemLevelUPGRADE", "BUYTOTEM", s->totemLevel, s->TotemUPGRADEPRICE},
-                          {"assasinLevelUPGRADE", "BUYASSASIN", s->assasinLevel, s->AssasinUPGRADEPRICE},
-                          {"fairyLevelUPGRADE", "BUYFAIRY", s->fairyLevel, s->FairyUPGRADEPRICE}};
+    const Kind kinds[] = {
+        {"archeryLevelUPGRADE", "BUYARCHER", s->archeryLevel, s->ArcheryUPGRADEPRICE},
+        {"warriorLevelUPGRADE", "BUYWARRIOR", s->warriorLevel, s->WarriorUPGRADEPRICE},
+        {"commanderLevelUPGRADE", "BUYCOMMANDER", s->commanderLevel, s->CommanderUPGRADEPRICE},
+        {"mageLevelUPGRADE", "BUYMAGE", s->mageLevel, s->MageUPGRADEPRICE},
+        {"totemLevelUPGRADE", "BUYTOTEM", s->totemLevel, s->TotemUPGRADEPRICE},
+        {"assasinLevelUPGRADE", "BUYASSASIN", s->assasinLevel, s->AssasinUPGRADEPRICE},
+        {"fairyLevelUPGRADE", "BUYFAIRY", s->fairyLevel, s->FairyUPGRADEPRICE}};
     auto tower_until = [&](int lv) {
       if (s->towerLv < lv) out.push_back({"towerLevelUPGRADE", "BUYTOWER", tower_price(e)});
     };
@@ -312,10 +315,14 @@ class GreedyBot : public Bot {
     auto reduce = [&](const char* op, const char* opener, int level, int rank, int base) {
       if (level <= 3) out.push_back({op, opener, red_cost(rank, base)});
     };
-    reduce("lowerPriceArcher1", "BUYARCHER", s->archeryLevel, s->archeryPriceRank, s->ArcheryLOWERIGPRICE);
-    reduce("lowerPriceWarrior1", "BUYWARRIOR", s->warriorLevel, s->warriorPriceRank, s->WarriorLOWERIGPRICE);
-    reduce("lowerPriceCommander1", "BUYCOMMANDER", s->commanderLevel, s->commanderPriceRank, s->CommanderLOWERIGPRICE);
-    reduce("lowerPriceAssasin1", "BUYASSASIN", s->assasinLevel, s->assasinPriceRank, s->AssasinLOWERIGPRICE);
+    reduce("lowerPriceArcher1", "BUYARCHER", s->archeryLevel, s->archeryPriceRank,
+           s->ArcheryLOWERIGPRICE);
+    reduce("lowerPriceWarrior1", "BUYWARRIOR", s->warriorLevel, s->warriorPriceRank,
+           s->WarriorLOWERIGPRICE);
+    reduce("lowerPriceCommander1", "BUYCOMMANDER", s->commanderLevel, s->commanderPriceRank,
+           s->CommanderLOWERIGPRICE);
+    reduce("lowerPriceAssasin1", "BUYASSASIN", s->assasinLevel, s->assasinPriceRank,
+           s->AssasinLOWERIGPRICE);
     for (int n : {6, 7, 2, 4, 8, 5}) king(n);
     return out;
   }

@@ -26,8 +26,8 @@
 namespace lk {
 
 struct BotLimits {
-  int max_level = 30;      // campaign: stop once this level is won
-  int max_battles = 400;   // campaign: stop after this many battles
+  int max_level = 30;               // campaign: stop once this level is won
+  int max_battles = 400;            // campaign: stop after this many battles
   double max_battle_seconds = 900;  // a battle running longer is abandoned as a loss
 };
 

@@ -14,8 +14,10 @@ namespace {
 int64_t to_int(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
   int64_t x = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-  if (ec != std::errc() || p != v.data() + v.size()) bad(opt, "expected an integer, got \"" + v + "\"");
-  if (x < lo || x > hi) bad(opt, "expected " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " + v);
+  if (ec != std::errc() || p != v.data() + v.size())
+    bad(opt, "expected an integer, got \"" + v + "\"");
+  if (x < lo || x > hi)
+    bad(opt, "expected " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " + v);
   return x;
 }
 

@@ -24,7 +24,9 @@ class Dumper : public DumpContext {
   }
 };
 
-json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json vec(Vec3 v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ json make_dump(Engine& e) {
       json fields = json::object();
       for (auto& f : b->type().fields) {
         json v = f.codec->dump(f.address(b.get()), d);
-        if (f.redacted) v = v.is_string() && v.get<std::string>().empty() ? json("") : json("<set>");
+        if (f.redacted)
+          v = v.is_string() && v.get<std::string>().empty() ? json("") : json("<set>");
         fields[f.name] = std::move(v);
       }
       comps.push_back({{"type", b->type().name}, {"enabled", b->enabled()}, {"fields", fields}});

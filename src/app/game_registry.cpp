@@ -25,6 +25,8 @@ Registry& game_registry_for_extension() {
   return registry;
 }
 
-const Registry& game_registry() { return game_registry_for_extension(); }
+const Registry& game_registry() {
+  return game_registry_for_extension();
+}
 
 }  // namespace lk

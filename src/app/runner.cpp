@@ -53,7 +53,8 @@ int run_game(const Options& o) {
     if (!window) std::fprintf(stderr, "lanekeep: no display could be opened; running headless\n");
   }
   cfg.headless = !window;
-  cfg.prefs_path = o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
+  cfg.prefs_path =
+      o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
 
   std::unique_ptr<Engine> engine;
   try {
@@ -113,10 +114,11 @@ int run_game(const Options& o) {
   DrawList list;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
-  if (window) e.render = [&] {
-    build_draw_list(e, list);
-    window->present(list);
-  };
+  if (window)
+    e.render = [&] {
+      build_draw_list(e, list);
+      window->present(list);
+    };
   int64_t frames = 0;
   try {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
@@ -125,7 +127,8 @@ int run_game(const Options& o) {
         InputFrame in;
         window->poll(in);
         if (in.quit_requested) e.quit();
-        e.input().feed(in.keys_down, {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+        e.input().feed(in.keys_down,
+                       {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
         auto now = clock::now();
         dt = std::chrono::duration<float>(now - last).count();
         last = now;

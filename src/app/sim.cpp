@@ -61,21 +61,30 @@ SimOptions parse(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw std::invalid_argument(a + ": missing value");
       return args[++i];
     };
-    if (a == "--campaign") o.campaign = true;
-    else if (a == "--level") o.level = static_cast<int>(number(a, value(), 1, 1000));
-    else if (a == "--runs") o.runs = static_cast<int>(number(a, value(), 1, 100000));
-    else if (a == "--seed") o.seed = static_cast<uint64_t>(number(a, value(), 0, INT64_MAX));
-    else if (a == "--jobs") o.jobs = static_cast<int>(number(a, value(), 1, 256));
-    else if (a == "--max-level") o.limits.max_level = static_cast<int>(number(a, value(), 1, 1000));
-    else if (a == "--max-battles") o.limits.max_battles = static_cast<int>(number(a, value(), 1, 100000));
-    else if (a == "--assets") o.assets = value();
-    else if (a == "--out") o.out = value();
+    if (a == "--campaign")
+      o.campaign = true;
+    else if (a == "--level")
+      o.level = static_cast<int>(number(a, value(), 1, 1000));
+    else if (a == "--runs")
+      o.runs = static_cast<int>(number(a, value(), 1, 100000));
+    else if (a == "--seed")
+      o.seed = static_cast<uint64_t>(number(a, value(), 0, INT64_MAX));
+    else if (a == "--jobs")
+      o.jobs = static_cast<int>(number(a, value(), 1, 256));
+    else if (a == "--max-level")
+      o.limits.max_level = static_cast<int>(number(a, value(), 1, 1000));
+    else if (a == "--max-battles")
+      o.limits.max_battles = static_cast<int>(number(a, value(), 1, 100000));
+    else if (a == "--assets")
+      o.assets = value();
+    else if (a == "--out")
+      o.out = value();
     else if (a == "--ads") {
       o.ads = value();
       if (o.ads != "finished" && o.ads != "skipped" && o.ads != "failed" && o.ads != "unready")
         throw std::invalid_argument("--ads: expected finished, skipped, failed or unready");
-    }
-    else throw std::invalid_argument(a + ": unknown option");
+    } else
+      throw std::invalid_argument(a + ": unknown option");
   }
   return o;
 }
@@ -123,8 +132,8 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
       int lv = b["level"];
       json& L = levels[lv];
       if (L.is_null())
-        L = {{"battles", 0}, {"wins", 0}, {"goldEarned", 0}, {"goldSpent", 0},
-             {"reward", 0}, {"deployed", json::object()}};
+        L = {{"battles", 0},   {"wins", 0},   {"goldEarned", 0},
+             {"goldSpent", 0}, {"reward", 0}, {"deployed", json::object()}};
       L["battles"] = L["battles"].get<int>() + 1;
       L["wins"] = L["wins"].get<int>() + (b["won"].get<bool>() ? 1 : 0);
       L["goldEarned"] = L["goldEarned"].get<int64_t>() + b["goldEarned"].get<int64_t>();
@@ -142,19 +151,19 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
     double mean = 0;
     for (double x : t) mean += x;
     mean /= std::max<size_t>(1, t.size());
-    per_level[std::to_string(lv)] = {
-        {"battles", n},
-        {"winRate", static_cast<double>(L["wins"].get<int>()) / n},
-        {"meanBattleSeconds", std::round(mean * 100) / 100},
-        {"meanGoldEarned", L["goldEarned"].get<double>() / n},
-        {"meanGoldSpent", L["goldSpent"].get<double>() / n},
-        {"meanReward", L["reward"].get<double>() / n},
-        {"deployedPerBattle", [&] {
-           json d = json::object();
-           for (auto it = L["deployed"].begin(); it != L["deployed"].end(); ++it)
-             d[it.key()] = it.value().get<double>() / n;
-           return d;
-         }()}};
+    per_level[std::to_string(lv)] = {{"battles", n},
+                                     {"winRate", static_cast<double>(L["wins"].get<int>()) / n},
+                                     {"meanBattleSeconds", std::round(mean * 100) / 100},
+                                     {"meanGoldEarned", L["goldEarned"].get<double>() / n},
+                                     {"meanGoldSpent", L["goldSpent"].get<double>() / n},
+                                     {"meanReward", L["reward"].get<double>() / n},
+                                     {"deployedPerBattle", [&] {
+                                        json d = json::object();
+                                        for (auto it = L["deployed"].begin();
+                                             it != L["deployed"].end(); ++it)
+                                          d[it.key()] = it.value().get<double>() / n;
+                                        return d;
+                                      }()}};
   }
   json out{{"mode", o.campaign ? "campaign" : "level"},
            {"runs", runs.size()},
@@ -163,7 +172,8 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
   if (!o.campaign) out["level"] = o.level;
   json per_run = json::array();
   for (const json& r : runs) {
-    json x{{"seed", r["seed"]}, {"battles", r["battles"].size()}, {"gameSeconds", r["gameSeconds"]}};
+    json x{
+        {"seed", r["seed"]}, {"battles", r["battles"].size()}, {"gameSeconds", r["gameSeconds"]}};
     if (o.campaign) x["curve"] = r["curve"];
     per_run.push_back(x);
   }

@@ -1,9 +1,9 @@
 #include "platform/content.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <atomic>
 
 #include "platform/anim_controller.h"
 #include "platform/content_error.h"
@@ -44,7 +44,8 @@ void check_keys(const std::string& file, const std::string& ptr, const json& j,
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;
-    if (!ok) content_fail(file, ptr + "/" + escape_pointer(it.key()), "unknown key \"" + it.key() + "\"");
+    if (!ok)
+      content_fail(file, ptr + "/" + escape_pointer(it.key()), "unknown key \"" + it.key() + "\"");
   }
 }
 
@@ -106,7 +107,8 @@ class Content::FileBuilder : public LoadContext {
     if (ref.is_null()) return nullptr;
     GameObject* o = resolve_object(ref, ptr);
     if (!ref.contains("component")) return nullptr;  // caller picks by class
-    if (!ref["component"].is_string()) content_fail(file_, ptr + "/component", "a type name", ref["component"]);
+    if (!ref["component"].is_string())
+      content_fail(file_, ptr + "/component", "a type name", ref["component"]);
     std::string type = ref["component"].get<std::string>();
     const TypeInfo* t = content_.engine_.registry().find(type);
     if (!t) content_fail(file_, ptr + "/component", "a known component type, got \"" + type + "\"");
@@ -188,7 +190,8 @@ void Content::FileBuilder::apply_common(GameObject& o, const json& j, const std:
     if (!j["active"].is_boolean()) content_fail(file_, ptr + "/active", "a boolean", j["active"]);
     o.set_active(j["active"].get<bool>());
   }
-  if (j.contains("position")) o.set_local_position(read_vec3(file_, ptr + "/position", j["position"]));
+  if (j.contains("position"))
+    o.set_local_position(read_vec3(file_, ptr + "/position", j["position"]));
   if (j.contains("rotation")) o.set_local_euler(read_vec3(file_, ptr + "/rotation", j["rotation"]));
   if (j.contains("scale")) {
     Vec3 s = read_vec3(file_, ptr + "/scale", j["scale"]);
@@ -225,7 +228,8 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
       if (!t) content_fail(file_, cp + "/type", "a known component type, got \"" + type + "\"");
       Behaviour* b = e.attach_behaviour(*o, *t, t->create(), true);
       if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) content_fail(file_, cp + "/enabled", "a boolean", c["enabled"]);
+        if (!c["enabled"].is_boolean())
+          content_fail(file_, cp + "/enabled", "a boolean", c["enabled"]);
         b->set_enabled_raw(c["enabled"].get<bool>());
       }
       if (c.contains("fields")) load_fields(*b, c["fields"], cp + "/fields");
@@ -260,9 +264,11 @@ void Content::FileBuilder::index_paths(GameObject& o, const std::string& path) {
 
 GameObject* Content::FileBuilder::build_instance(const json& j, const std::string& ptr,
                                                  const std::string& parent_path) {
-  check_keys(file_, ptr, j,
-             {"instance", "name", "tag", "layer", "active", "position", "rotation", "scale", "set"});
-  if (!j["instance"].is_string()) content_fail(file_, ptr + "/instance", "a template path", j["instance"]);
+  check_keys(
+      file_, ptr, j,
+      {"instance", "name", "tag", "layer", "active", "position", "rotation", "scale", "set"});
+  if (!j["instance"].is_string())
+    content_fail(file_, ptr + "/instance", "a template path", j["instance"]);
   Prefab p = content_.prefab(j["instance"].get<std::string>());
   Engine& e = content_.engine_;
   RemapTable remap;
@@ -321,13 +327,16 @@ Binding Content::FileBuilder::resolve_binding(const json& v, const std::string& 
   const OpInfo* op = nullptr;
   if (target.is_object() && !target.contains("component")) {
     b.object = resolve_object(target, ptr + "/target");
-    if (call != "SetActive") content_fail(file_, ptr + "/call", "SetActive (the object's own operation), got \"" + call + "\"");
+    if (call != "SetActive")
+      content_fail(file_, ptr + "/call",
+                   "SetActive (the object's own operation), got \"" + call + "\"");
     op = &set_active_op();
   } else {
     Behaviour* t = resolve_component(target, ptr + "/target", nullptr);
     b.target = Ref<Behaviour>(t);
     op = t->type().find_op(call);
-    if (!op) content_fail(file_, ptr + "/call", t->type().name + " has no operation \"" + call + "\"");
+    if (!op)
+      content_fail(file_, ptr + "/call", t->type().name + " has no operation \"" + call + "\"");
   }
   b.op = op;
   b.arg.kind = op->arg;
@@ -342,7 +351,8 @@ Binding Content::FileBuilder::resolve_binding(const json& v, const std::string& 
   }
   const json& a = v["arg"];
   switch (op->arg) {
-    case ArgKind::None: content_fail(file_, ap, "no argument (" + call + " takes none)", a);
+    case ArgKind::None:
+      content_fail(file_, ap, "no argument (" + call + " takes none)", a);
     case ArgKind::Int:
       if (!a.is_number_integer()) content_fail(file_, ap, "an integer", a);
       b.arg.i = a.get<int32_t>();
@@ -359,7 +369,9 @@ Binding Content::FileBuilder::resolve_binding(const json& v, const std::string& 
       if (!a.is_string()) content_fail(file_, ap, "a string", a);
       b.arg.s = a.get<std::string>();
       break;
-    case ArgKind::Object: b.arg.object = resolve_object(a, ap); break;
+    case ArgKind::Object:
+      b.arg.object = resolve_object(a, ap);
+      break;
   }
   return b;
 }
@@ -440,7 +452,8 @@ std::unique_ptr<SceneData> Content::read_scene(int index) const {
     content_fail(data->file, "/name", "the scene name", j.value("name", json()));
   data->name = j["name"].get<std::string>();
   if (data->name != scene_names_[index])
-    content_fail(data->file, "/name", "\"" + scene_names_[index] + "\" (the file's name)", j["name"]);
+    content_fail(data->file, "/name", "\"" + scene_names_[index] + "\" (the file's name)",
+                 j["name"]);
   if (!j.contains("objects") || !j["objects"].is_array())
     content_fail(data->file, "/objects", "a list of objects", j.value("objects", json()));
   return data;
@@ -508,8 +521,9 @@ const AnimController* Content::controller(const std::string& name) {
   for (std::size_t s = 0; s < c->states.size(); ++s)
     for (std::size_t f = 0; f < c->states[s].frames.size(); ++f)
       if (!sprite(c->states[s].frames[f]))
-        content_fail(file, "/states/" + escape_pointer(c->states[s].name) + "/frames/" + std::to_string(f),
-                     "no sprite named \"" + c->states[s].frames[f] + "\"");
+        content_fail(
+            file, "/states/" + escape_pointer(c->states[s].name) + "/frames/" + std::to_string(f),
+            "no sprite named \"" + c->states[s].frames[f] + "\"");
   return (controllers_[name] = std::move(c)).get();
 }
 

@@ -12,7 +12,8 @@ std::string describe_json(const nlohmann::json& value) {
 
 void content_fail(const std::string& file, const std::string& pointer, const std::string& expected,
                   const nlohmann::json& got) {
-  throw ContentError(file + ":" + pointer + ": expected " + expected + ", got " + describe_json(got));
+  throw ContentError(file + ":" + pointer + ": expected " + expected + ", got " +
+                     describe_json(got));
 }
 
 void content_fail(const std::string& file, const std::string& pointer, const std::string& message) {

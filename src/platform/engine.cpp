@@ -40,8 +40,12 @@ struct Engine::PendingLoad {
   }
 };
 
-Engine& Engine::current() { return *g_current; }
-Engine* Engine::current_or_null() { return g_current; }
+Engine& Engine::current() {
+  return *g_current;
+}
+Engine* Engine::current_or_null() {
+  return g_current;
+}
 
 Engine::Engine(const Registry& registry, EngineConfig config)
     : registry_(registry), config_(std::move(config)), rng_(static_cast<uint32_t>(config_.seed)) {
@@ -74,7 +78,9 @@ Engine::~Engine() {
   if (g_current == this) g_current = nullptr;
 }
 
-void Engine::set_ads(std::unique_ptr<AdsService> ads) { ads_ = std::move(ads); }
+void Engine::set_ads(std::unique_ptr<AdsService> ads) {
+  ads_ = std::move(ads);
+}
 
 int Engine::random_int(int lo, int hi) {
   if (hi <= lo) return lo;
@@ -87,7 +93,9 @@ float Engine::random_float(float lo, float hi) {
   return static_cast<float>(lo + (hi - lo) * u);
 }
 
-int Engine::scene_count() const { return content_->scene_count(); }
+int Engine::scene_count() const {
+  return content_->scene_count();
+}
 
 // ---- Objects ------------------------------------------------------------------------------
 
@@ -186,8 +194,7 @@ GameObject* Engine::clone(const GameObject& original, Vec3 position, Quat rotati
   return root;
 }
 
-GameObject* Engine::clone(const Prefab& prefab, Vec3 position, Quat rotation,
-                          GameObject* parent) {
+GameObject* Engine::clone(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
   if (!prefab.root) {
     log_.error("clone of an empty template reference");
     return nullptr;
@@ -292,7 +299,9 @@ void Engine::set_behaviour_enabled(Behaviour& b, bool enabled) {
   }
 }
 
-void Engine::stop_routines(Behaviour& b) { routines_.stop(b); }
+void Engine::stop_routines(Behaviour& b) {
+  routines_.stop(b);
+}
 
 void Engine::mark_survivor(GameObject& object) {
   GameObject* root = &object;
@@ -331,7 +340,9 @@ GameObject* Engine::find_object(std::string_view name) {
   return nullptr;
 }
 
-Camera* Engine::main_camera() { return find_first<Camera>(); }
+Camera* Engine::main_camera() {
+  return find_first<Camera>();
+}
 
 void Engine::invoke(Behaviour& owner, std::string_view op_name, float delay, float period,
                     bool repeat) {
@@ -371,8 +382,8 @@ void Engine::start_phase() {
     std::sort(added_.begin(), added_.end(), by_order);
     std::vector<Behaviour*> merged;
     merged.reserve(live_.size() + added_.size());
-    std::merge(live_.begin(), live_.end(), added_.begin(), added_.end(),
-               std::back_inserter(merged), by_order);
+    std::merge(live_.begin(), live_.end(), added_.begin(), added_.end(), std::back_inserter(merged),
+               by_order);
     live_.swap(merged);
     added_.clear();
   }
@@ -511,7 +522,8 @@ void Engine::mark_destroying(GameObject& object) {
 }
 
 void Engine::finish_destroy(GameObject& object) {
-  if (object.parent_ && !object.parent_->destroying_) std::erase(object.parent_->children_, &object);
+  if (object.parent_ && !object.parent_->destroying_)
+    std::erase(object.parent_->children_, &object);
   std::vector<GameObject*> stack{&object};
   while (!stack.empty()) {
     GameObject* o = stack.back();

@@ -128,9 +128,7 @@ class Engine {
   Behaviour* find_first(const TypeInfo& type);
   GameObject* find_object(std::string_view name);  // active object by exact name
   const std::vector<GameObject*>& objects() const { return objects_; }
-  const std::vector<Behaviour*>& instances(const TypeInfo& type) const {
-    return by_type_[type.id];
-  }
+  const std::vector<Behaviour*>& instances(const TypeInfo& type) const { return by_type_[type.id]; }
   Camera* main_camera();
 
   // Invocations and routines (Behaviour forwards here).
@@ -244,9 +242,7 @@ class FindRange {
   FindRange(const std::vector<Behaviour*>* list) : list_(list), size_(list ? list->size() : 0) {}
   class iterator {
    public:
-    iterator(const std::vector<Behaviour*>* l, size_t i, size_t n) : l_(l), i_(i), n_(n) {
-      skip();
-    }
+    iterator(const std::vector<Behaviour*>* l, size_t i, size_t n) : l_(l), i_(i), n_(n) { skip(); }
     T* operator*() const { return static_cast<T*>((*l_)[i_]); }
     iterator& operator++() {
       ++i_;
@@ -300,7 +296,9 @@ T* Engine::add_component(GameObject& object) {
 }
 
 // Behaviour and GameObject templates that need the engine.
-inline Engine& Behaviour::engine() const { return object_->engine(); }
+inline Engine& Behaviour::engine() const {
+  return object_->engine();
+}
 
 template <class T>
 T* Behaviour::get_component() const {

@@ -11,7 +11,7 @@ namespace lk {
 namespace {
 // Engine components set themselves up before the game's behaviours on the same object.
 constexpr int kEngineOrder = -1000;
-}
+}  // namespace
 
 void register_engine_types(Registry& r) {
   r.add<SpriteRenderer>("SpriteRenderer")

@@ -100,7 +100,9 @@ void Input::begin_frame(uint64_t frame) {
   for (const ScriptEvent& e : script_) {
     if (e.frame != frame) continue;
     switch (e.kind) {
-      case ScriptEvent::Kind::Key: keys_.push_back(e.key); break;
+      case ScriptEvent::Kind::Key:
+        keys_.push_back(e.key);
+        break;
       case ScriptEvent::Kind::Press:
         pointer_ = {e.point, true, true, false};
         break;
@@ -113,8 +115,10 @@ void Input::begin_frame(uint64_t frame) {
         if (o && e.kind == ScriptEvent::Kind::Slide)
           if (auto* s = o->get_component<Slider>()) ok = engine_.ui().slider_point(*s, e.value, at);
         if (!ok) {
-          engine_.log().warning("input: no active " + std::string(e.kind == ScriptEvent::Kind::Click ? "element" : "slider") +
-                                " at \"" + e.path + "\" in frame " + std::to_string(frame));
+          engine_.log().warning(
+              "input: no active " +
+              std::string(e.kind == ScriptEvent::Kind::Click ? "element" : "slider") + " at \"" +
+              e.path + "\" in frame " + std::to_string(frame));
           break;
         }
         // A click is a press and a release over the same place; a slide only presses.

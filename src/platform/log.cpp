@@ -7,9 +7,12 @@ namespace lk {
 
 const char* to_string(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -20,7 +23,9 @@ void Log::write(LogLevel level, std::string text) {
   lines_.push_back({level, std::move(text)});
 }
 
-bool Log::contains(const std::string& text) const { return count(text) > 0; }
+bool Log::contains(const std::string& text) const {
+  return count(text) > 0;
+}
 
 int Log::count(const std::string& text) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),

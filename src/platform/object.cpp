@@ -6,7 +6,9 @@
 
 namespace lk {
 
-void GameObject::set_active(bool active) { engine_->set_active(*this, active); }
+void GameObject::set_active(bool active) {
+  engine_->set_active(*this, active);
+}
 
 void GameObject::set_parent(GameObject* parent) {
   Vec3 p = position();
@@ -95,15 +97,18 @@ Behaviour* GameObject::get_component(const TypeInfo& type) const {
   return nullptr;
 }
 
-void GameObject::dont_destroy_on_load() { engine_->mark_survivor(*this); }
+void GameObject::dont_destroy_on_load() {
+  engine_->mark_survivor(*this);
+}
 
 // ---- Behaviour ------------------------------------------------------------------------------
 
-void Behaviour::set_enabled(bool enabled) { engine().set_behaviour_enabled(*this, enabled); }
+void Behaviour::set_enabled(bool enabled) {
+  engine().set_behaviour_enabled(*this, enabled);
+}
 
 bool Behaviour::is_active_and_enabled() const {
-  return enabled_ && !state_.destroying && object_->active_in_hierarchy() &&
-         !object_->destroying();
+  return enabled_ && !state_.destroying && object_->active_in_hierarchy() && !object_->destroying();
 }
 
 void Behaviour::invoke(std::string_view op, float delay) {
@@ -114,8 +119,12 @@ void Behaviour::invoke_repeating(std::string_view op, float delay, float period)
   engine().invoke(*this, op, delay, period, true);
 }
 
-void Behaviour::cancel_invokes() { engine().cancel_invokes(*this); }
+void Behaviour::cancel_invokes() {
+  engine().cancel_invokes(*this);
+}
 
-void Behaviour::start_routine(Routine routine) { engine().start_routine(*this, std::move(routine)); }
+void Behaviour::start_routine(Routine routine) {
+  engine().start_routine(*this, std::move(routine));
+}
 
 }  // namespace lk

@@ -14,7 +14,9 @@ BodyType body_type(const std::string& s) {
   if (s == "Kinematic") return BodyType::Kinematic;
   return BodyType::Dynamic;
 }
-float z_angle(const GameObject& o) { return o.rotation().to_euler().z; }
+float z_angle(const GameObject& o) {
+  return o.rotation().to_euler().z;
+}
 }  // namespace
 
 // ---- Components -----------------------------------------------------------------------------
@@ -37,17 +39,24 @@ void Rigidbody2D::on_enable() {
   ph.world().set_enabled(id, true);
   ph.world().teleport(id, game_object().position().xy());
   for (auto& b : game_object().behaviours())
-    if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->is_active_and_enabled()) ph.attach(*c);
+    if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->is_active_and_enabled())
+      ph.attach(*c);
 }
 
 void Rigidbody2D::on_disable() {
   if (body) engine().physics().world().set_enabled(body, false);
 }
 
-void Rigidbody2D::on_destroy() { engine().physics().forget(*this); }
+void Rigidbody2D::on_destroy() {
+  engine().physics().forget(*this);
+}
 
-void Collider2D::on_enable() { engine().physics().attach(*this); }
-void Collider2D::on_disable() { engine().physics().detach(*this); }
+void Collider2D::on_enable() {
+  engine().physics().attach(*this);
+}
+void Collider2D::on_disable() {
+  engine().physics().detach(*this);
+}
 void Collider2D::on_destroy() {
   engine().physics().detach(*this);
   if (own_body) {

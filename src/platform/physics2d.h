@@ -21,7 +21,8 @@ class Rigidbody2D : public Behaviour {
   float gravityScale = 1;
 
   Rigidbody2D() = default;
-  Rigidbody2D(const Rigidbody2D& o) : Behaviour(o), bodyType(o.bodyType), gravityScale(o.gravityScale) {}
+  Rigidbody2D(const Rigidbody2D& o)
+      : Behaviour(o), bodyType(o.bodyType), gravityScale(o.gravityScale) {}
   // Applied in the next physics step; the latest request in a step wins.
   void move_position(Vec2 p);
   Vec2 position() const;

@@ -93,25 +93,33 @@ void load_int(void* f, const json& v, LoadContext& c, const std::string& p, cons
   if (x < INT32_MIN || x > INT32_MAX) content_fail(c.file(), p, "a 32-bit integer", v);
   as<int32_t>(f) = static_cast<int32_t>(x);
 }
-json dump_int(const void* f, DumpContext&) { return as<int32_t>(f); }
+json dump_int(const void* f, DumpContext&) {
+  return as<int32_t>(f);
+}
 
 void load_float(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   if (!v.is_number()) content_fail(c.file(), p, "a number", v);
   as<float>(f) = v.get<float>();
 }
-json dump_float(const void* f, DumpContext&) { return as<float>(f); }
+json dump_float(const void* f, DumpContext&) {
+  return as<float>(f);
+}
 
 void load_bool(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   if (!v.is_boolean()) content_fail(c.file(), p, "a boolean", v);
   as<bool>(f) = v.get<bool>();
 }
-json dump_bool(const void* f, DumpContext&) { return as<bool>(f); }
+json dump_bool(const void* f, DumpContext&) {
+  return as<bool>(f);
+}
 
 void load_string(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   if (!v.is_string()) content_fail(c.file(), p, "a string", v);
   as<std::string>(f) = v.get<std::string>();
 }
-json dump_string(const void* f, DumpContext&) { return as<std::string>(f); }
+json dump_string(const void* f, DumpContext&) {
+  return as<std::string>(f);
+}
 
 void load_vec2(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   auto n = numbers(v, 2, c, p, "a vector [x, y]");
@@ -205,7 +213,9 @@ void load_component_ref(void* f, const json& v, LoadContext& c, const std::strin
           b = cand.get();
           break;
         }
-      if (!b) content_fail(c.file(), p, "object \"" + o->path() + "\" has no component for field " + fi->name);
+      if (!b)
+        content_fail(c.file(), p,
+                     "object \"" + o->path() + "\" has no component for field " + fi->name);
     } else if (fi->accepts && !fi->accepts(b)) {
       content_fail(c.file(), p, b->type().name + " does not fit field " + fi->name);
     }
@@ -290,10 +300,12 @@ void load_binding_list(std::vector<Binding>& out, const json& v, LoadContext& c,
   out.assign(v.size(), Binding{});
   for (std::size_t i = 0; i < v.size(); ++i) {
     std::string ip = p + "/" + std::to_string(i);
-    if (!v[i].is_object()) content_fail(c.file(), ip, "a binding {\"target\", \"call\", \"arg\"}", v[i]);
+    if (!v[i].is_object())
+      content_fail(c.file(), ip, "a binding {\"target\", \"call\", \"arg\"}", v[i]);
     Binding* slot = &out[i];
     json item = v[i];
-    c.defer([slot, item, ip, &c, value_change] { *slot = c.resolve_binding(item, ip, value_change); });
+    c.defer(
+        [slot, item, ip, &c, value_change] { *slot = c.resolve_binding(item, ip, value_change); });
   }
 }
 json dump_binding_list(const std::vector<Binding>& list, DumpContext& c) {
@@ -308,12 +320,23 @@ json dump_binding_list(const std::vector<Binding>& list, DumpContext& c) {
     }
     j["call"] = b.op ? b.op->name : "";
     switch (b.arg.kind) {
-      case ArgKind::Int: j["arg"] = b.arg.i; break;
-      case ArgKind::Float: j["arg"] = b.arg.f; break;
-      case ArgKind::Bool: j["arg"] = b.arg.b; break;
-      case ArgKind::String: j["arg"] = b.arg.s; break;
-      case ArgKind::Object: j["arg"] = c.object_ref(b.arg.object.get()); break;
-      case ArgKind::None: break;
+      case ArgKind::Int:
+        j["arg"] = b.arg.i;
+        break;
+      case ArgKind::Float:
+        j["arg"] = b.arg.f;
+        break;
+      case ArgKind::Bool:
+        j["arg"] = b.arg.b;
+        break;
+      case ArgKind::String:
+        j["arg"] = b.arg.s;
+        break;
+      case ArgKind::Object:
+        j["arg"] = c.object_ref(b.arg.object.get());
+        break;
+      case ArgKind::None:
+        break;
     }
     if (b.pass_value) j.erase("arg");
     out.push_back(j);
@@ -329,12 +352,15 @@ void remap_binding_list(std::vector<Binding>& list, const RemapTable& m) {
 }
 }  // namespace
 
-void load_bindings(void* f, const json& v, LoadContext& c, const std::string& p,
-                   const FieldInfo&) {
+void load_bindings(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   load_binding_list(as<Bindings>(f), v, c, p, false);
 }
-json dump_bindings(const void* f, DumpContext& c) { return dump_binding_list(as<Bindings>(f), c); }
-void remap_bindings(void* f, const RemapTable& m) { remap_binding_list(as<Bindings>(f), m); }
+json dump_bindings(const void* f, DumpContext& c) {
+  return dump_binding_list(as<Bindings>(f), c);
+}
+void remap_bindings(void* f, const RemapTable& m) {
+  remap_binding_list(as<Bindings>(f), m);
+}
 
 void load_value_bindings(void* f, const json& v, LoadContext& c, const std::string& p,
                          const FieldInfo&) {
@@ -353,7 +379,9 @@ void load_ease(void* f, const json& v, LoadContext& c, const std::string& p, con
   if (!e) content_fail(c.file(), p, "an ease name such as \"OutQuad\"", v);
   as<Ease>(f) = *e;
 }
-json dump_ease(const void* f, DumpContext&) { return ease_name(as<Ease>(f)); }
+json dump_ease(const void* f, DumpContext&) {
+  return ease_name(as<Ease>(f));
+}
 
 template <class List>
 static void load_objects(List& out, const json& v, LoadContext& c, const std::string& p) {
@@ -411,7 +439,9 @@ void load_record_list(void* f, const json& v, LoadContext& c, const std::string&
     void* rec = element(f, i);
     for (auto it = item.begin(); it != item.end(); ++it) {
       const FieldInfo* fi = info.find_field(it.key());
-      if (!fi) content_fail(c.file(), ip + "/" + it.key(), info.name + " has no field \"" + it.key() + "\"");
+      if (!fi)
+        content_fail(c.file(), ip + "/" + it.key(),
+                     info.name + " has no field \"" + it.key() + "\"");
       fi->codec->load(fi->address(rec), it.value(), c, ip + "/" + it.key(), *fi);
     }
   }

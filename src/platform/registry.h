@@ -141,8 +141,7 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class M, class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& field(std::string name, M B::*member) {
+  requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.codec = codec_for<M>();
@@ -186,9 +185,8 @@ class TypeBuilder {
                   [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.s); });
   }
   TypeBuilder& op(std::string name, void (T::*fn)(GameObject*)) {
-    return add_op(std::move(name), ArgKind::Object, [fn](Behaviour& b, const OpArg& a) {
-      (static_cast<T&>(b).*fn)(a.object.get());
-    });
+    return add_op(std::move(name), ArgKind::Object,
+                  [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.object.get()); });
   }
 
   // The field last added holds a deployment setting: the dump never shows its value.

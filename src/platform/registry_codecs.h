@@ -14,9 +14,9 @@ using json = nlohmann::json;
 using LoadFn = void (*)(void*, const json&, LoadContext&, const std::string&, const FieldInfo&);
 
 // Plain values and assets (defined in registry.cpp).
-#define LK_DECLARE_CODEC(NAME)                                                              \
-  void load_##NAME(void* f, const json& v, LoadContext& c, const std::string& p,            \
-                   const FieldInfo& i);                                                     \
+#define LK_DECLARE_CODEC(NAME)                                                   \
+  void load_##NAME(void* f, const json& v, LoadContext& c, const std::string& p, \
+                   const FieldInfo& i);                                          \
   json dump_##NAME(const void* f, DumpContext& c);
 LK_DECLARE_CODEC(int)
 LK_DECLARE_CODEC(float)
@@ -51,7 +51,8 @@ void load_record_list(void* f, const json& v, LoadContext& c, const std::string&
                       const RecordInfo& info, std::size_t (*resize)(void*, std::size_t),
                       void* (*element)(void*, std::size_t));
 json dump_record_list(const void* f, DumpContext& c, const RecordInfo& info,
-                      std::size_t (*size)(const void*), const void* (*element)(const void*, std::size_t));
+                      std::size_t (*size)(const void*),
+                      const void* (*element)(const void*, std::size_t));
 void remap_record_list(void* f, const RemapTable& m, const RecordInfo& info,
                        std::size_t (*size)(const void*), void* (*element)(void*, std::size_t));
 }  // namespace codec
@@ -59,13 +60,13 @@ void remap_record_list(void* f, const RemapTable& m, const RecordInfo& info,
 template <class M>
 struct Codec;
 
-#define LK_PLAIN_CODEC(TYPE, NAME, EXPECTED, REMAP)                              \
-  template <>                                                                    \
-  struct Codec<TYPE> {                                                           \
-    static const FieldCodec* get() {                                             \
+#define LK_PLAIN_CODEC(TYPE, NAME, EXPECTED, REMAP)                                         \
+  template <>                                                                               \
+  struct Codec<TYPE> {                                                                      \
+    static const FieldCodec* get() {                                                        \
       static const FieldCodec c{EXPECTED, &codec::load_##NAME, &codec::dump_##NAME, REMAP}; \
-      return &c;                                                                 \
-    }                                                                            \
+      return &c;                                                                            \
+    }                                                                                       \
   };
 LK_PLAIN_CODEC(int32_t, int, "an integer", nullptr)
 LK_PLAIN_CODEC(float, float, "a number", nullptr)

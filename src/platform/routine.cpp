@@ -47,7 +47,9 @@ FramePool& pool() {
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return pool().allocate(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+  return pool().allocate(size);
+}
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
   pool().release(p, size);
@@ -70,6 +72,8 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   p.wake_frame = Engine::current().frame() + 1;
 }
 
-std::size_t routine_pool_allocations() { return pool().allocations; }
+std::size_t routine_pool_allocations() {
+  return pool().allocations;
+}
 
 }  // namespace lk

@@ -72,8 +72,12 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(float seconds) { return {seconds}; }
-inline NextFrame next_frame() { return {}; }
+inline WaitSeconds wait_seconds(float seconds) {
+  return {seconds};
+}
+inline NextFrame next_frame() {
+  return {};
+}
 
 // Frame pool statistics (for benchmarks and tests).
 std::size_t routine_pool_allocations();

@@ -66,7 +66,9 @@ void Scheduler::run_due(double now) {
   added_.clear();
 }
 
-RoutineRunner::~RoutineRunner() { stop_all(); }
+RoutineRunner::~RoutineRunner() {
+  stop_all();
+}
 
 void RoutineRunner::add(Behaviour& owner, Routine::Handle h) {
   Item item{owner.handle_id(), h, false};

@@ -7,8 +7,8 @@ namespace lk {
 
 void TweenSystem::move_anchored(RectTransform& rect, Vec2 to, float duration, Ease ease,
                                 std::function<void()> done) {
-  Tween t{Ref<RectTransform>(&rect), {}, rect.anchoredPosition, to, duration, 0, ease,
-          std::move(done)};
+  Tween t{
+      Ref<RectTransform>(&rect), {}, rect.anchoredPosition, to, duration, 0, ease, std::move(done)};
   (running_ ? added_ : tweens_).push_back(std::move(t));
 }
 

@@ -10,7 +10,7 @@
 namespace lk {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-  return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
           b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
@@ -117,7 +117,9 @@ Vec3 UiSystem::local_to_world(const GameObject& o, Vec3 local) const {
   return f.canvas_object->transform_point({p.x, p.y, 0});
 }
 
-Vec3 UiSystem::pivot_world(const GameObject& o) const { return local_to_world(o, {0, 0, 0}); }
+Vec3 UiSystem::pivot_world(const GameObject& o) const {
+  return local_to_world(o, {0, 0, 0});
+}
 
 void UiSystem::set_pivot_world(GameObject& o, Vec3 world) {
   RectTransform* r = o.rect_transform();
@@ -172,8 +174,8 @@ bool UiSystem::slider_point(const Slider& s, float value, Vec2& out) const {
   if (!frame_of(s.game_object(), f)) return false;
   float t = s.maxValue > s.minValue ? (value - s.minValue) / (s.maxValue - s.minValue) : 0;
   t = std::clamp(t, 0.0f, 1.0f);
-  out = to_screen(f, {f.rect_min.x + (f.rect_max.x - f.rect_min.x) * t,
-                      (f.rect_min.y + f.rect_max.y) * 0.5f});
+  out = to_screen(
+      f, {f.rect_min.x + (f.rect_max.x - f.rect_min.x) * t, (f.rect_min.y + f.rect_max.y) * 0.5f});
   return true;
 }
 

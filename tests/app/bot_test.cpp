@@ -33,7 +33,8 @@ std::string capture(const std::string& cmd) {
 }
 
 TEST(Bot, GreedyWinsLevelOneOnAFreshProfileAndCollects) {
-  std::string dump = (fs::temp_directory_path() / ("lk-bot-" + std::to_string(::getpid()) + ".json")).string();
+  std::string dump =
+      (fs::temp_directory_path() / ("lk-bot-" + std::to_string(::getpid()) + ".json")).string();
   std::string cmd = std::string(LK_LANEKEEP_BIN) +
                     " --headless --level 1 --bot greedy --seed 5 --seconds 600 --dump " + dump +
                     " 2>/dev/null";
@@ -46,7 +47,8 @@ TEST(Bot, GreedyWinsLevelOneOnAFreshProfileAndCollects) {
 }
 
 TEST(Bot, SameSeedGivesAByteIdenticalReport) {
-  std::string cmd = std::string(LK_LANEKEEP_BIN) + " sim --level 2 --runs 2 --jobs 2 --seed 7 2>/dev/null";
+  std::string cmd =
+      std::string(LK_LANEKEEP_BIN) + " sim --level 2 --runs 2 --jobs 2 --seed 7 2>/dev/null";
   std::string a = capture(cmd), b = capture(cmd);
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);

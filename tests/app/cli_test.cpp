@@ -1,4 +1,6 @@
 // The command line, exit codes and the state dump, through the real binary.
+#include "app/cli.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include "app/cli.h"
 
 namespace lk {
 namespace {
@@ -22,7 +22,8 @@ struct Result {
 };
 
 Result run(const std::string& args) {
-  std::string errfile = (fs::temp_directory_path() / ("lk-cli-" + std::to_string(::getpid()) + ".err")).string();
+  std::string errfile =
+      (fs::temp_directory_path() / ("lk-cli-" + std::to_string(::getpid()) + ".err")).string();
   std::string cmd = std::string(LK_LANEKEEP_BIN) + " " + args + " 2>" + errfile + " >/dev/null";
   int status = std::system(cmd.c_str());
   std::ifstream in(errfile);
@@ -32,7 +33,9 @@ Result run(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
 }
 
-std::string core() { return std::string("--assets ") + LK_FIXTURES + "/cli"; }
+std::string core() {
+  return std::string("--assets ") + LK_FIXTURES + "/cli";
+}
 
 struct BadLine {
   const char* args;
@@ -49,20 +52,22 @@ TEST_P(BadCommandLines, ExitTwoNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLines,
-    ::testing::Values(BadLine{"--frames ten", "--frames: expected an integer, got \"ten\""},
-                      BadLine{"--dt 0", "--dt: expected a number above"},
-                      BadLine{"--size 1280", "--size: expected WxH"},
-                      BadLine{"--ads maybe", "--ads: expected finished, skipped, failed or unready"},
-                      BadLine{"--wat", "--wat: unknown option"},
-                      BadLine{"--pref Gold", "--pref: expected KEY=VALUE"},
-                      BadLine{"--headless --frames", "--frames: missing value"},
-                      BadLine{"--headless --bot nobody", "unknown bot \"nobody\""},
-                      BadLine{"--headless --input /nonexistent.json", "--input /nonexistent.json: cannot read"}));
+    ::testing::Values(
+        BadLine{"--frames ten", "--frames: expected an integer, got \"ten\""},
+        BadLine{"--dt 0", "--dt: expected a number above"},
+        BadLine{"--size 1280", "--size: expected WxH"},
+        BadLine{"--ads maybe", "--ads: expected finished, skipped, failed or unready"},
+        BadLine{"--wat", "--wat: unknown option"},
+        BadLine{"--pref Gold", "--pref: expected KEY=VALUE"},
+        BadLine{"--headless --frames", "--frames: missing value"},
+        BadLine{"--headless --bot nobody", "unknown bot \"nobody\""},
+        BadLine{"--headless --input /nonexistent.json", "--input /nonexistent.json: cannot read"}));
 
 TEST(CommandLine, BrokenStartSceneExitsTwoWithFileAndPointer) {
   Result r = run("--headless " + core() + " --level 1 --frames 1");
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("Broken.json:/objects/0/components/0/fields/orthographicSize: expected a number, got \"wide\""),
+  EXPECT_NE(r.err.find("Broken.json:/objects/0/components/0/fields/orthographicSize: expected a "
+                       "number, got \"wide\""),
             std::string::npos)
       << r.err;
   r = run("--headless " + core() + " --scene Nowhere --frames 1");
@@ -71,8 +76,11 @@ TEST(CommandLine, BrokenStartSceneExitsTwoWithFileAndPointer) {
 }
 
 TEST(CommandLine, DumpHoldsTheRunsState) {
-  std::string dump = (fs::temp_directory_path() / ("lk-dump-" + std::to_string(::getpid()) + ".json")).string();
-  Result r = run("--headless " + core() + " --scene Start --seconds 0.5 --seed 9 --pref Gold=5 --pref Vol=0.5 --dump " + dump);
+  std::string dump =
+      (fs::temp_directory_path() / ("lk-dump-" + std::to_string(::getpid()) + ".json")).string();
+  Result r =
+      run("--headless " + core() +
+          " --scene Start --seconds 0.5 --seed 9 --pref Gold=5 --pref Vol=0.5 --dump " + dump);
   ASSERT_EQ(r.code, 0) << r.err;
   std::ifstream in(dump);
   nlohmann::json j = nlohmann::json::parse(in);
@@ -93,8 +101,9 @@ TEST(CommandLine, DumpHoldsTheRunsState) {
   const auto& slider = objs[2]["components"][2];
   EXPECT_EQ(slider["type"], "Slider");
   EXPECT_EQ(slider["enabled"], false);
-  EXPECT_EQ(slider["fields"]["fill"],
-            (nlohmann::json{{"id", objs[3]["id"]}, {"path", "Canvas/Bar/Fill"}, {"component", "Image"}}));
+  EXPECT_EQ(
+      slider["fields"]["fill"],
+      (nlohmann::json{{"id", objs[3]["id"]}, {"path", "Canvas/Bar/Fill"}, {"component", "Image"}}));
   EXPECT_EQ(objs[3]["components"][1]["fields"]["fillAmount"], 0.5);
   EXPECT_TRUE(j["statics"].is_object());
   EXPECT_TRUE(j["log"].is_array());
@@ -122,7 +131,9 @@ namespace lk {
 namespace {
 
 TEST(CommandLine, DumpNeverShowsTheAdsGameId) {
-  std::string dump = (fs::temp_directory_path() / ("lk-dump-ads-" + std::to_string(::getpid()) + ".json")).string();
+  std::string dump =
+      (fs::temp_directory_path() / ("lk-dump-ads-" + std::to_string(::getpid()) + ".json"))
+          .string();
   std::string cmd = std::string("LANEKEEP_ADS_GAME_ID=gid-4711 ") + LK_LANEKEEP_BIN +
                     " --headless --assets " + LK_FIXTURES + "/menu --frames 3 --dump " + dump +
                     " 2>/dev/null";

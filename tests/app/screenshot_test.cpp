@@ -18,7 +18,8 @@ SDL_Color pixel(SDL_Surface* s, int x, int y) {
 }
 
 TEST(Screenshot, HeadlessRunWritesThePicture) {
-  std::string png = (fs::temp_directory_path() / ("lk-shot-" + std::to_string(::getpid()) + ".png")).string();
+  std::string png =
+      (fs::temp_directory_path() / ("lk-shot-" + std::to_string(::getpid()) + ".png")).string();
   std::string cmd = std::string("env -u DISPLAY ") + LK_LANEKEEP_BIN + " --headless --assets " +
                     LK_FIXTURES + "/cli --frames 2 --size 640x360 --screenshot " + png +
                     " 2>/dev/null";

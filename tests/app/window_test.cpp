@@ -32,10 +32,10 @@ TEST(Window, OpensDrawsAndQuitsOnEscape) {
   std::ofstream(tmp / "input.json") << R"([{"frame": 30, "key": "Escape"}])";
   // The system's display libraries (dbus, the GL driver) keep allocations past exit; under the
   // leak checker of sanitizer builds that is theirs, not ours.
-  std::string cmd = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + LK_LANEKEEP_BIN +
-                    " --assets " + LK_FIXTURES + "/window --prefs :memory: --input " +
-                    (tmp / "input.json").string() + " --dump " + (tmp / "dump.json").string() +
-                    " 2>" + (tmp / "err.txt").string();
+  std::string cmd = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                    LK_LANEKEEP_BIN + " --assets " + LK_FIXTURES +
+                    "/window --prefs :memory: --input " + (tmp / "input.json").string() +
+                    " --dump " + (tmp / "dump.json").string() + " 2>" + (tmp / "err.txt").string();
   int status = std::system(cmd.c_str());
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 struct TempRoot {
   fs::path dir;
   TempRoot() {
-    dir = fs::temp_directory_path() / ("lk-content-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter()++));
+    dir = fs::temp_directory_path() /
+          ("lk-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
     write("build.json", R"({"scenes": ["scenes/S.json"]})");
@@ -27,9 +27,7 @@ struct TempRoot {
     static int c = 0;
     return c;
   }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
 
 struct BadCase {
@@ -41,7 +39,8 @@ class ContentErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ContentErrors, NamesFilePointerAndExpectation) {
   TempRoot root;
-  root.write("scenes/S.json", std::string(R"({"name": "S", "objects": )") + GetParam().scene_objects + "}");
+  root.write("scenes/S.json",
+             std::string(R"({"name": "S", "objects": )") + GetParam().scene_objects + "}");
   root.write("prefabs/p.json", R"({"name": "P", "components": [{"type": "Probe"}]})");
   World w(root.dir.string());
   try {
@@ -60,22 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{R"([{"name": "A", "components": [{"type": "Nope"}]}])",
                 R"(/objects/0/components/0/type: a known component type, got "Nope")"},
-        BadCase{R"([{"name": "A", "components": [{"type": "Probe", "fields": {"count": "fast"}}]}])",
-                R"(/objects/0/components/0/fields/count: expected an integer, got "fast")"},
+        BadCase{
+            R"([{"name": "A", "components": [{"type": "Probe", "fields": {"count": "fast"}}]}])",
+            R"(/objects/0/components/0/fields/count: expected an integer, got "fast")"},
         BadCase{R"([{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1}}]}])",
                 R"(/objects/0/components/0/fields/speed: Probe has no field "speed")"},
         BadCase{R"([{"name": "A", "colour": 1}])", R"(/objects/0/colour: unknown key "colour")"},
-        BadCase{R"([{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"object": "Z"}}}]}])",
-                R"(/objects/0/components/0/fields/other: no object at path "Z")"},
-        BadCase{R"([{"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"object": "A", "component": "Probe"}, "call": "Fly"}]}}, {"type": "Probe"}]}])",
-                R"(/objects/0/components/0/fields/onClick/0/call: Probe has no operation "Fly")"},
-        BadCase{R"([{"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"object": "A", "component": "Probe"}, "call": "Add", "arg": "x"}]}}, {"type": "Probe"}]}])",
-                R"(/objects/0/components/0/fields/onClick/0/arg: expected an integer, got "x")"},
+        BadCase{
+            R"([{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"object": "Z"}}}]}])",
+            R"(/objects/0/components/0/fields/other: no object at path "Z")"},
+        BadCase{
+            R"([{"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"object": "A", "component": "Probe"}, "call": "Fly"}]}}, {"type": "Probe"}]}])",
+            R"(/objects/0/components/0/fields/onClick/0/call: Probe has no operation "Fly")"},
+        BadCase{
+            R"([{"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"object": "A", "component": "Probe"}, "call": "Add", "arg": "x"}]}}, {"type": "Probe"}]}])",
+            R"(/objects/0/components/0/fields/onClick/0/arg: expected an integer, got "x")"},
         BadCase{R"([{"instance": "p", "set": {"Probe": {"count": true}}}])",
                 R"(/objects/0/set/Probe/count: expected an integer, got true)"},
-        BadCase{R"([{"name": "A", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"sprite": "no/such"}}}]}])",
-                R"(/objects/0/components/0/fields/sprite: no sprite named "no/such")"},
-        BadCase{R"([{"name": "A", "layer": 40}])", R"(/objects/0/layer: expected an integer layer 0..31, got 40)"}));
+        BadCase{
+            R"([{"name": "A", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"sprite": "no/such"}}}]}])",
+            R"(/objects/0/components/0/fields/sprite: no sprite named "no/such")"},
+        BadCase{R"([{"name": "A", "layer": 40}])",
+                R"(/objects/0/layer: expected an integer layer 0..31, got 40)"}));
 
 TEST(Content, MissingAndMalformedFiles) {
   TempRoot root;

@@ -24,9 +24,9 @@ TEST(EngineHooks, SceneLoadRunsCreateThenEnableByExecutionOrderThenSceneOrder) {
   w->start("Start");
   // Early class first, late class last; inactive objects and disabled behaviours get what the
   // table says (create only for the disabled one, nothing for the hidden one).
-  Lines expected{"child-early:create", "child-early:enable", "a:create",   "a:enable",
+  Lines expected{"child-early:create", "child-early:enable", "a:create",      "a:enable",
                  "b-disabled:create",  "keeper:create",      "keeper:enable", "thing1:create",
-                 "thing1:enable",      "part:create",        "part:enable", "a-late:create",
+                 "thing1:enable",      "part:create",        "part:enable",   "a-late:create",
                  "a-late:enable"};
   EXPECT_EQ(trace(), expected);
   trace().clear();
@@ -105,7 +105,8 @@ TEST(EngineDestroy, TakesEffectAtEndOfFrameAndKillsHandles) {
   w.frames(1);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(child);
-  EXPECT_EQ(only(trace(), ":destroy"), (Lines{"a:destroy", "a-late:destroy", "child-early:destroy"}));
+  EXPECT_EQ(only(trace(), ":destroy"),
+            (Lines{"a:destroy", "a-late:destroy", "child-early:destroy"}));
   // A dead handle is null everywhere: the reference field that pointed at the child.
   EXPECT_FALSE(w.find("B")->get_component<Probe>()->other);
 }
