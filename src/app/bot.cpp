@@ -262,7 +262,6 @@ class GreedyBot : public Bot {
     std::string op;
     const char* opener;
     int cost;
-    int arg_filter = -1;  // for buttons that carry the price: no filter
   };
 
   // Shopping list in order of value: early tower levels, first upgrades, the strongest kings,
