@@ -95,6 +95,33 @@ Pose base_pose(Frame f) {
   return p;
 }
 
+Pose staff_cast_pose(Frame f, float back_windup, float back_strike) {
+  Pose p = base_pose(f);
+  p.leg_f *= 0.5f;
+  p.leg_b *= 0.5f;
+  switch (f) {
+    case Frame::Attack0:
+      p.arm_f = 140;
+      p.elbow_f = 10;
+      p.item_f = -108;
+      p.arm_b = back_windup;
+      break;
+    case Frame::Attack1:
+      p.arm_f = 85;
+      p.elbow_f = -10;
+      p.item_f = -62;
+      p.arm_b = back_strike;
+      p.elbow_b = 0;
+      break;
+    default:
+      p.arm_f = 38;
+      p.elbow_f = 50;
+      p.item_f = -92;
+      break;
+  }
+  return p;
+}
+
 Tier tier(int level) {
   switch (level) {
     case 1:

@@ -55,6 +55,9 @@ Vec2 elbow_for(Vec2 shoulder, Vec2 hand, float len, float side);
 
 // Standard walk cycle and idle stance; kinds adjust arms and items per frame.
 Pose base_pose(Frame f);
+// A staff caster's stance: short steps, the staff raised and brought down; the back arm swings
+// to `back_windup` and `back_strike` degrees.
+Pose staff_cast_pose(Frame f, float back_windup, float back_strike);
 
 // Material progression by unit level 1..4: leather, iron, steel and gold, royal purple and gold.
 struct Tier {

@@ -8,30 +8,7 @@ namespace lk::gen {
 namespace {
 
 Pose mage_pose(Frame f) {
-  Pose p = base_pose(f);
-  p.leg_f *= 0.5f;
-  p.leg_b *= 0.5f;
-  switch (f) {
-    case Frame::Attack0:
-      p.arm_f = 140;
-      p.elbow_f = 10;
-      p.item_f = -108;
-      p.arm_b = 60;
-      break;
-    case Frame::Attack1:
-      p.arm_f = 85;
-      p.elbow_f = -10;
-      p.item_f = -62;
-      p.arm_b = 80;
-      p.elbow_b = 0;
-      break;
-    default:
-      p.arm_f = 38;
-      p.elbow_f = 50;
-      p.item_f = -92;
-      break;
-  }
-  return p;
+  return staff_cast_pose(f, 60, 80);
 }
 
 void wizard_hat(Canvas& cv, Vec2 c, float r, Color cloth, const Tier& t) {

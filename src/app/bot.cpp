@@ -39,12 +39,6 @@ class Presser {
     }
     return nullptr;
   }
-  // Any button calling `op`, pressable or not (for finding what covers or hides it).
-  Button* any(std::string_view op, const int* arg = nullptr) {
-    for (Button* b : e_.find_all<Button>())
-      if (calls(*b, op, arg)) return b;
-    return nullptr;
-  }
   // A button calling `op` on an active object, interactable or not.
   bool any_shown(std::string_view op) {
     for (Button* b : e_.find_all<Button>())
@@ -53,22 +47,13 @@ class Presser {
   }
   bool press(std::string_view op, const int* arg = nullptr) {
     Button* b = reachable(op, arg);
-    if (!b) return false;
-    ScriptEvent ev;
-    ev.frame = e_.frame() + 1;
-    ev.kind = ScriptEvent::Kind::Click;
-    ev.path = b->game_object().path();
-    e_.input().add_event(ev);
-    return true;
+    if (b) click(*b);
+    return b != nullptr;
   }
   bool press_object(Button& b) {
     Vec2 at;
     if (!e_.ui().screen_center(b.game_object(), at) || under(at) != &b) return false;
-    ScriptEvent ev;
-    ev.frame = e_.frame() + 1;
-    ev.kind = ScriptEvent::Kind::Click;
-    ev.path = b.game_object().path();
-    e_.input().add_event(ev);
+    click(b);
     return true;
   }
   void key(const std::string& name) {
@@ -80,6 +65,14 @@ class Presser {
   }
 
  private:
+  // A click at the button's centre next frame, routed like a real pointer.
+  void click(Button& b) {
+    ScriptEvent ev;
+    ev.frame = e_.frame() + 1;
+    ev.kind = ScriptEvent::Kind::Click;
+    ev.path = b.game_object().path();
+    e_.input().add_event(ev);
+  }
   Button* under(Vec2 at) {
     Image* img = e_.ui().hit(at);
     for (GameObject* o = img ? &img->game_object() : nullptr; o; o = o->parent())

@@ -28,12 +28,6 @@ void Scheduler::cancel(Behaviour& owner) {
     if (e.owner == owner.handle_id()) e.cancelled = true;
 }
 
-bool Scheduler::has(const Behaviour& owner, const OpInfo& op) const {
-  for (auto& e : entries_)
-    if (!e.cancelled && e.owner == owner.handle_id() && e.op == &op) return true;
-  return false;
-}
-
 void Scheduler::run_due(double now) {
   due_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i)

@@ -21,7 +21,6 @@ class Scheduler {
   // Calls every entry due at `now` (by due time, then scheduling order), each at most once.
   void run_due(double now);
   std::size_t size() const { return entries_.size(); }
-  bool has(const Behaviour& owner, const OpInfo& op) const;
 
  private:
   struct Entry {

@@ -263,9 +263,7 @@ void UiSystem::route_input() {
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-void UiSystem::draw_element(const GameObject& o, const UiFrame& parent_frame, const Canvas& canvas,
-                            DrawList& list) const {
-  (void)parent_frame;
+void UiSystem::draw_element(const GameObject& o, DrawList& list) const {
   if (!o.active_in_hierarchy()) return;
   UiFrame f;
   bool has_frame = frame_of(o, f);
@@ -315,13 +313,11 @@ void UiSystem::draw_element(const GameObject& o, const UiFrame& parent_frame, co
       if (d.font_size >= 1) list.commands.push_back(std::move(d));
     }
   }
-  for (GameObject* c : o.children()) draw_element(*c, f, canvas, list);
+  for (GameObject* c : o.children()) draw_element(*c, list);
 }
 
 void UiSystem::draw_canvas(const Canvas& canvas, DrawList& list) const {
-  UiFrame root;
-  frame_of(canvas.game_object(), root);
-  draw_element(canvas.game_object(), root, canvas, list);
+  draw_element(canvas.game_object(), list);
 }
 
 }  // namespace lk

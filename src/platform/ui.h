@@ -130,8 +130,7 @@ class UiSystem {
   void draw_canvas(const Canvas& canvas, DrawList& list) const;
 
  private:
-  void draw_element(const GameObject& o, const UiFrame& parent_frame, const Canvas& canvas,
-                    DrawList& list) const;
+  void draw_element(const GameObject& o, DrawList& list) const;
   Vec2 to_screen(const UiFrame& f, Vec2 local) const;
   void collect_images(const GameObject& o, std::vector<Image*>& out) const;
 
