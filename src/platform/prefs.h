@@ -33,6 +33,23 @@ class PrefStore {
   virtual void delete_all() = 0;
   virtual bool has(const std::string& key) const = 0;
   virtual const std::map<std::string, PrefEntry>& entries() const = 0;
+
+  // Writes between begin_batch and end_batch reach the disk together or not at all; batches
+  // nest, and only the outermost end commits. Use PrefBatch rather than calling these.
+  virtual void begin_batch() = 0;
+  virtual void end_batch() = 0;
+};
+
+// Scope of one multi-entry change (a purchase, a win's reward and unlock).
+class PrefBatch {
+ public:
+  explicit PrefBatch(PrefStore& store) : store_(store) { store_.begin_batch(); }
+  ~PrefBatch() { store_.end_batch(); }
+  PrefBatch(const PrefBatch&) = delete;
+  PrefBatch& operator=(const PrefBatch&) = delete;
+
+ private:
+  PrefStore& store_;
 };
 
 }  // namespace lk

@@ -185,6 +185,42 @@ INSTANTIATE_TEST_SUITE_P(Deaths, PrefsPersistenceTest,
                            return info.param == Death::Kill ? "Sigkill" : "ExitWithoutClose";
                          });
 
+TEST_F(PrefsTest, KilledInsideABatchKeepsNoneOfItsWritesAndEveryEarlierOne) {
+  const std::string path = file();
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    Log log;
+    log.echo = false;
+    auto prefs = PrefStore::open(path, log);
+    prefs->set_int("gems", 100);
+    {
+      PrefBatch outer(*prefs);
+      prefs->set_int("gems", 40);
+      {
+        PrefBatch inner(*prefs);
+        prefs->set_int("king", 1);
+      }
+      raise(SIGKILL);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto prefs = open(path);
+  expect_same({{"gems", {false, 100, 0}}}, prefs->entries());
+
+  {
+    PrefBatch batch(*prefs);
+    prefs->set_int("gems", 40);
+    prefs->set_int("king", 1);
+  }
+  prefs.reset();
+  expect_same({{"gems", {false, 40, 0}}, {"king", {false, 1, 0}}}, open(path)->entries());
+  EXPECT_EQ(errors(), 0);
+}
+
 struct BadFile {
   const char* name;
   // Builds the unusable thing at the path.

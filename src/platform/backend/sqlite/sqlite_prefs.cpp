@@ -208,6 +208,20 @@ class SqlitePrefStore final : public PrefStore {
     sqlite3_bind_double(s, 4, value);
     run(s, "save '" + key + "'");
   }
+  void begin_batch() override {
+    if (batch_depth_++ > 0 || !db_.db) return;
+    if (auto f = exec(db_.db.get(), "BEGIN IMMEDIATE")) {
+      log_.error("prefs: cannot begin a change in " + path_ + ": " + f->reason);
+    }
+  }
+  void end_batch() override {
+    if (batch_depth_ == 0 || --batch_depth_ > 0 || !db_.db) return;
+    if (sqlite3_get_autocommit(db_.db.get())) return;
+    if (auto f = exec(db_.db.get(), "COMMIT")) {
+      log_.error("prefs: cannot save a change in " + path_ + ": " + f->reason);
+      exec(db_.db.get(), "ROLLBACK");
+    }
+  }
   void delete_all() override {
     db_.entries.clear();
     if (db_.clear) run(db_.clear.get(), "delete all entries");
@@ -226,6 +240,7 @@ class SqlitePrefStore final : public PrefStore {
   std::string path_;
   Log& log_;
   OpenedDb db_;
+  int batch_depth_ = 0;
 };
 
 std::unique_ptr<PrefStore> in_memory(const std::string& path, Log& log, const std::string& why) {
