@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/content.h"
+#include "platform/crowd_grid.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
@@ -55,6 +56,8 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   log_.echo = config_.log_echo;
   registry_.reset_statics();
   by_type_.resize(registry_.types().size());
+  by_type_version_.resize(registry_.types().size());
+  crowd_grids_.resize(registry_.types().size());
   prefs_ = PrefStore::open(config_.prefs_path, log_);
   input_ = std::make_unique<Input>(*this);
   physics_ = std::make_unique<Physics2D>(*this);
@@ -122,10 +125,12 @@ Behaviour* Engine::attach_behaviour(GameObject& object, const TypeInfo& type,
   raw->state() = {};
   raw->state().seq = next_seq();
   object.behaviours_.push_back(std::move(b));
+  if (object.watch_) note_watched_move();  // a rect transform may change where it stands
   if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
   if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
     by_type_[type.id].push_back(raw);
+    ++by_type_version_[type.id];
     if (type.updates || type.fixed_updates) added_.push_back(raw);
   }
   return raw;
@@ -140,6 +145,7 @@ GameObject* Engine::create_object(std::string name, GameObject* parent) {
 }
 
 void Engine::set_parent_raw(GameObject& child, GameObject* parent) {
+  if (child.watch_) note_watched_move();
   if (child.parent_) std::erase(child.parent_->children_, &child);
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
@@ -340,6 +346,12 @@ GameObject* Engine::find_object(std::string_view name) {
   return nullptr;
 }
 
+CrowdGrid& Engine::crowd_grid(const TypeInfo& type) {
+  std::unique_ptr<CrowdGrid>& g = crowd_grids_[type.id];
+  if (!g) g = std::make_unique<CrowdGrid>(type);
+  return *g;
+}
+
 Camera* Engine::main_camera() {
   return find_first<Camera>();
 }
@@ -493,13 +505,15 @@ void Engine::end_of_frame() {
 
   // Then the lists, then the memory.
   auto dead = [](Behaviour* b) { return b->state().destroying; };
-  for (auto& list : by_type_) std::erase_if(list, dead);
+  for (std::size_t t = 0; t < by_type_.size(); ++t)
+    if (std::erase_if(by_type_[t], dead) > 0) ++by_type_version_[t];
   std::erase_if(live_, dead);
   std::erase_if(added_, dead);
   std::erase_if(pending_start_, dead);
   for (Behaviour* b : pending_behaviour_destroy_) {
     GameObject& o = b->game_object();
     if (o.rect_ == b) o.rect_ = nullptr;
+    if (o.watch_) note_watched_move();
     handles_.release(b->handle_id().index);
     std::erase_if(o.behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
   }
@@ -661,6 +675,7 @@ void Engine::adopt_tree(GameObject& root) {
     objects_.push_back(o);
     for (auto& b : o->behaviours_) {
       by_type_[b->type().id].push_back(b.get());
+      ++by_type_version_[b->type().id];
       if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
     }
   }

@@ -27,6 +27,7 @@ class TweenSystem;
 class AdsService;
 class Content;
 class Camera;
+class CrowdGrid;
 struct SceneData;
 
 struct EngineConfig {
@@ -129,7 +130,15 @@ class Engine {
   GameObject* find_object(std::string_view name);  // active object by exact name
   const std::vector<GameObject*>& objects() const { return objects_; }
   const std::vector<Behaviour*>& instances(const TypeInfo& type) const { return by_type_[type.id]; }
+  // Changes whenever instances(type) changes.
+  uint64_t instances_version(const TypeInfo& type) const { return by_type_version_[type.id]; }
   Camera* main_camera();
+
+  // Closest-instance searches over a class (platform/crowd_grid.h), one grid per class.
+  CrowdGrid& crowd_grid(const TypeInfo& type);
+  // Counts changes of watched transforms (GameObject::watch).
+  uint64_t watched_moves() const { return watched_moves_; }
+  void note_watched_move() { ++watched_moves_; }
 
   // Invocations and routines (Behaviour forwards here).
   void invoke(Behaviour& owner, std::string_view op, float delay, float period, bool repeat);
@@ -201,11 +210,14 @@ class Engine {
   int scene_index_ = -1;
   std::string scene_name_;
 
-  std::vector<std::unique_ptr<GameObject>> store_;      // live objects, creation order
-  std::vector<std::unique_ptr<GameObject>> templates_;  // template hierarchies
-  std::vector<GameObject*> objects_;                    // live objects, creation order
-  std::vector<std::vector<Behaviour*>> by_type_;        // per class, creation order
-  std::vector<Behaviour*> live_;                        // update order (execution order, seq)
+  std::vector<std::unique_ptr<GameObject>> store_;       // live objects, creation order
+  std::vector<std::unique_ptr<GameObject>> templates_;   // template hierarchies
+  std::vector<GameObject*> objects_;                     // live objects, creation order
+  std::vector<std::vector<Behaviour*>> by_type_;         // per class, creation order
+  std::vector<uint64_t> by_type_version_;                // per class
+  std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
+  uint64_t watched_moves_ = 0;
+  std::vector<Behaviour*> live_;  // update order (execution order, seq)
   std::vector<Behaviour*> added_;
   std::vector<Behaviour*> pending_start_;
   std::vector<Behaviour*> start_scratch_;
