@@ -77,7 +77,8 @@ GameObject* find_closest(Engine& engine, Vec3 from, float& best) {
   if (t && CrowdGrid::answerable(from)) {
     CrowdGrid& grid = engine.crowd_grid(*t);
     if (grid.refresh(engine)) {
-      Behaviour* b = grid.closest(from, best, has_health<Health>);
+      auto alive = [](const GameObject& o) { return has_health<Health>(o); };
+      Behaviour* b = grid.closest(from, best, alive);
       return b ? &b->game_object() : nullptr;
     }
   }
