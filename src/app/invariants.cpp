@@ -5,6 +5,7 @@
 #include "battle/level_manager.h"
 #include "combat/combat_rules.h"
 #include "combat/enemy_health.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "progression/gold_per_second.h"
@@ -123,7 +124,16 @@ void InvariantChecker::check(Engine& e) {
   pref_entries_ = entries;
   level_ = e.prefs().get_int("currentLVL", 1);
   currency_ = e.prefs().get_int("myCurrency", 0);
-  amounts_ = currency_amounts(e);
+  track_advert(e, scene);
+  amounts_ = currency_amounts(e, advert_scene_ == scene);
+}
+
+void InvariantChecker::track_advert(Engine& e, uint64_t scene) {
+  auto* ads = dynamic_cast<LocalAdsService*>(&e.ads());
+  if (!ads || !ads->showing())
+    advert_scene_ = 0;
+  else if (advert_scene_ == 0)
+    advert_scene_ = scene;
 }
 
 void InvariantChecker::check_time(Engine& e, bool paused) {
@@ -153,7 +163,7 @@ void InvariantChecker::check_currency(Engine& e, bool reset) {
   if (reset) return;
   // What this frame could pay: the scene as it was and as it is (a reward doubled this frame).
   KnownAmounts known = amounts_;
-  KnownAmounts current = currency_amounts(e);
+  KnownAmounts current = currency_amounts(e, false);
   known.payouts.insert(known.payouts.end(), current.payouts.begin(), current.payouts.end());
   known.purchases.insert(known.purchases.end(), current.purchases.begin(), current.purchases.end());
   std::string why;

@@ -59,6 +59,7 @@ class InvariantChecker {
   void check_battle(Engine& e, bool new_scene);
   void check_pools(Engine& e, bool new_scene);
   void check_log(Engine& e);
+  void track_advert(Engine& e, uint64_t scene);
   uint64_t scene_key(Engine& e) const;
 
   uint64_t seed_;
@@ -76,6 +77,7 @@ class InvariantChecker {
   int32_t level_ = 1;
   int32_t currency_ = 0;
   KnownAmounts amounts_;
+  uint64_t advert_scene_ = 0;  // the scene an advert under way was shown from, or 0
   bool in_battle_ = false;
   int32_t gold_ = 0;
   bool caps_reported_ = false;

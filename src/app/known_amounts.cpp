@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "progression/add_listener.h"
 #include "progression/settings.h"
+#include "progression/timer.h"
 
 namespace lk {
 
@@ -52,14 +53,16 @@ int64_t paid(int64_t before, int64_t payout) {
 
 }  // namespace
 
-KnownAmounts currency_amounts(Engine& e) {
+KnownAmounts currency_amounts(Engine& e, bool advert_due) {
   KnownAmounts k;
   if (Settings* s = Settings::Instance()) menu_purchases(*s, k.purchases);
   button_prices(e, "towerLevelUPGRADE", k.purchases);
   button_prices(e, "PurchaseKRAL", k.purchases);
-  for (AdsManager* a : every<AdsManager>(e))
-    if (a->isMainmenu) k.payouts.push_back(a->odul);
-  for (addlistener* a : every<addlistener>(e)) k.payouts.push_back(a->odul);
+  if (advert_due)
+    for (AdsManager* a : every<AdsManager>(e))
+      if (a->isMainmenu) k.payouts.push_back(a->odul);
+  if (!Timer::timerIsRunning)
+    for (addlistener* a : every<addlistener>(e)) k.payouts.push_back(a->odul);
   if (LevelManager* lm = LevelManager::Instance()) k.payouts.push_back(lm->reward);
   return k;
 }

@@ -15,8 +15,10 @@ struct KnownAmounts {
   std::vector<int64_t> purchases;  // taken from it
 };
 
-// What the loaded scene can pay or charge in persistent currency.
-KnownAmounts currency_amounts(Engine& e);
+// What the loaded scene can pay or charge in persistent currency now: the timed chest only once
+// its countdown has run out, the menu's advert payout only while `advert_due` (an advert shown
+// from this scene is about to give its outcome).
+KnownAmounts currency_amounts(Engine& e, bool advert_due);
 
 // Whether the currency's move from `before` to `after` is one known amount or two (a press and
 // an advert's outcome may land in the same frame). Payouts saturate at 2,147,483,647. On false,

@@ -28,6 +28,13 @@ constexpr std::array<std::string_view, 5> kBackInMenu{
     "closePanel", "BACKTOMARKET", "BACKTOMAINMENU", "BACKTOMENUFROMAD", "MainMenuOpen"};
 constexpr std::array<std::string_view, 4> kOutOfBattle{"EarnRewards", "MAINMENU", "CONTINUE",
                                                        "RESTARTLEVEL"};
+// Presses that end what is going on are rarer than the rest, or no battle would last long
+// enough to be won and no progress would pile up to be lost.
+constexpr std::array<std::string_view, 6> kRare{"MAINMENU",         "RESTARTLEVEL", "Pause",
+                                                "RESETPLAYERPREFS", "QUIT",         "loadLevel"};
+// Weights of a press; the idle weight makes a lone rare button (a battle's pause) no more
+// likely than elsewhere.
+constexpr int kRareWeight = 1, kCommonWeight = 12, kIdleWeight = 20;
 constexpr std::array<const char*, 3> kPauseKeys{"Escape", "P", "Space"};
 constexpr std::array<const char*, 7> kUnitKeys{"1", "2", "3", "4", "5", "6", "7"};
 constexpr std::array<AdsOutcome, 4> kOutcomes{AdsOutcome::Finished, AdsOutcome::Skipped,
@@ -67,6 +74,13 @@ bool calls(const Button& b, std::string_view op) {
   for (const Binding& bind : b.onClick)
     if (bind.op && bind.op->name == op) return true;
   return false;
+}
+
+int weight(const Target& t) {
+  if (t.button)
+    for (std::string_view op : kRare)
+      if (calls(*t.button, op)) return kRareWeight;
+  return kCommonWeight;
 }
 
 class MonkeyBot : public Bot {
@@ -122,9 +136,9 @@ class MonkeyBot : public Bot {
             {static_cast<float>(between(0, e.config().screen_width - 1)),
              static_cast<float>(between(0, e.config().screen_height - 1))},
             1);
-    else if (r < 76)
+    else if (r < 74)
       key(e, kPauseKeys[static_cast<size_t>(between(0, 2))]);
-    else if (r < 90)
+    else if (r < 88)
       key(e, kUnitKeys[static_cast<size_t>(between(0, 6))]);
     // else: a moment of looking
   }
@@ -133,8 +147,14 @@ class MonkeyBot : public Bot {
     std::vector<Target> all;
     add_reachable<Button>(e, all);
     add_reachable<Slider>(e, all);
-    if (all.empty()) return;
-    const Target& t = all[static_cast<size_t>(between(0, static_cast<int>(all.size()) - 1))];
+    int total = kIdleWeight;
+    for (const Target& t : all) total += weight(t);
+    int pick = between(0, total - 1);
+    if (pick < kIdleWeight) return;
+    pick -= kIdleWeight;
+    size_t i = 0;
+    while (pick >= weight(all[i])) pick -= weight(all[i++]);
+    const Target& t = all[i];
     press(e, t.at, 1);
     if (twice) press(e, t.at, 1 + between(2, 12));
   }
