@@ -29,10 +29,11 @@ class Presser {
  public:
   explicit Presser(Engine& e) : e_(e) {}
 
-  // The button for `op` that a press at its centre would reach, or null.
+  // The button for `op` that a press at its centre would reach, or null. A panel that has just
+  // opened (or an advert on screen) is waited out, as a person would.
   Button* reachable(std::string_view op, const int* arg = nullptr) {
     for (Button* b : e_.find_all<Button>()) {
-      if (!b->interactable || !b->is_active_and_enabled() || !calls(*b, op, arg)) continue;
+      if (!calls(*b, op, arg) || !e_.ui().takes_click(*b)) continue;
       Vec2 at;
       if (!e_.ui().screen_center(b->game_object(), at)) continue;
       if (under(at) == b) return b;
@@ -52,7 +53,8 @@ class Presser {
   }
   bool press_object(Button& b) {
     Vec2 at;
-    if (!e_.ui().screen_center(b.game_object(), at) || under(at) != &b) return false;
+    if (!e_.ui().takes_click(b) || !e_.ui().screen_center(b.game_object(), at) || under(at) != &b)
+      return false;
     click(b);
     return true;
   }
