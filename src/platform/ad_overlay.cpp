@@ -60,7 +60,8 @@ void draw_test_advert(Engine& engine, DrawList& out) {
   const Color white{1, 1, 1, 1};
   out.commands.push_back(rect({w / 2, h / 2}, {w, h}, {0.05f, 0.06f, 0.1f, 1}));
   out.commands.push_back(rect({w / 2, h * 0.45f}, {w * 0.6f, h * 0.5f}, {0.16f, 0.2f, 0.32f, 1}));
-  out.commands.push_back(text("Test advert", {w / 2, h * 0.36f}, {w * 0.6f, h * 0.12f}, h * 0.08f, white));
+  out.commands.push_back(
+      text("Test advert", {w / 2, h * 0.36f}, {w * 0.6f, h * 0.12f}, h * 0.08f, white));
   const std::string left = "Reward in " + std::to_string(ads->seconds_left()) + " s";
   out.commands.push_back(
       text(left, {w / 2, h * 0.52f}, {w * 0.6f, h * 0.08f}, h * 0.05f, {0.9f, 0.85f, 0.4f, 1}));

@@ -15,7 +15,9 @@ inline constexpr double kTestAdvertSeconds = 5;
 // The skip control's rectangle on a screen of this size (pixels, origin top left).
 struct ScreenRect {
   Vec2 min, max;
-  bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
 };
 ScreenRect test_advert_skip_rect(int width, int height);
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
 

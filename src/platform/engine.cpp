@@ -66,8 +66,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   auto ads = std::make_unique<LocalAdsService>(outcome);
   ads->set_log(&log_);
   // In a window the test advert counts down real seconds and can be skipped.
-  if (!config_.headless)
-    ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
+  if (!config_.headless) ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
   ads_ = std::move(ads);
   content_ = std::make_unique<Content>(*this, config_.assets_root, config_.fallback_root);
   physics_->load_layer_matrix();

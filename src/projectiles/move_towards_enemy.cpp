@@ -42,8 +42,7 @@ void MoveTowardsEnemy::return_if_stranded() {
   // Nothing to aim at: a first flight would hang at its shot point and a flight after a hit
   // would go on unseen, so either goes back to its pool at once.
   const auto* sr = get_component<SpriteRenderer>();
-  if ((movement.x == 0 && movement.y == 0) || (sr && !sr->visible))
-    game_object().set_active(false);
+  if ((movement.x == 0 && movement.y == 0) || (sr && !sr->visible)) game_object().set_active(false);
 }
 
 void MoveTowardsEnemy::on_start() {

@@ -118,7 +118,8 @@ TEST(SoundPlay, ADoubleClickOnPlayStartsNoLevel) {
       if (under(centre + Vec2{dx, dy}, five)) on_five.push_back(centre + Vec2{dx, dy});
   g.at("Popups/LevelSelect")->set_active(false);
   g.seconds(0.5f);
-  auto edge_it = std::find_if(on_five.begin(), on_five.end(), [&](Vec2 p) { return under(p, kPlay); });
+  auto edge_it =
+      std::find_if(on_five.begin(), on_five.end(), [&](Vec2 p) { return under(p, kPlay); });
   ASSERT_NE(edge_it, on_five.end());
   const Vec2 edge = *edge_it;
   for (int press = 0; press < 2; ++press) {
