@@ -40,6 +40,15 @@ class Presser {
     }
     return nullptr;
   }
+  // A shown button that would take a press but for a panel that has just opened or an advert on
+  // screen: a person waits for it before looking for the next thing to press.
+  bool settling() {
+    for (Button* b : e_.find_all<Button>())
+      if (b->interactable && b->is_active_and_enabled() && b->gate_open() &&
+          !e_.ui().takes_click(*b))
+        return true;
+    return false;
+  }
   // A button calling `op` on an active object, interactable or not.
   bool any_shown(std::string_view op) {
     for (Button* b : e_.find_all<Button>())
@@ -237,6 +246,7 @@ class GreedyBot : public Bot {
       return;
     }
     if (e.frame() % 12 != 0) return;
+    if (p.settling()) return;
     if (claim_chest(e, p)) return;
     if (buy(e, p)) return;
     int level = Settings::currentLEVEL;
