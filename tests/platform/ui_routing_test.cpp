@@ -98,13 +98,24 @@ struct Requester : AdsListener {
   }
 };
 
-TEST(ModalAdvert, HeadlessItSwallowsPressesAndKeysForSixtyFramesThenAnswersItsCaller) {
+// Two listeners of the headless service; the first shows a rewarded video.
+class ModalAdvert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w->ads().add_listener(&caller);
+    w->ads().add_listener(&other);
+    w->ads().initialise("", true);
+    w->ads().show("rewardedVideo", caller);
+  }
+  void TearDown() override {
+    w->ads().remove_listener(&caller);
+    w->ads().remove_listener(&other);
+  }
   Panels w;
   Requester caller, other;
-  w->ads().add_listener(&caller);
-  w->ads().add_listener(&other);
-  w->ads().initialise("", true);
-  w->ads().show("rewardedVideo", caller);
+};
+
+TEST_F(ModalAdvert, HeadlessItSwallowsPressesAndKeysForSixtyFramesThenAnswersItsCaller) {
   for (int frame = 1; frame < 60; ++frame) {
     w.click("Canvas/Always");
     ASSERT_TRUE(w->ads().showing()) << frame;
@@ -118,17 +129,9 @@ TEST(ModalAdvert, HeadlessItSwallowsPressesAndKeysForSixtyFramesThenAnswersItsCa
   EXPECT_TRUE(other.calls.empty());
   w.click("Canvas/Always");
   EXPECT_EQ(w.count(), 10000);
-  w->ads().remove_listener(&caller);
-  w->ads().remove_listener(&other);
 }
 
-TEST(ModalAdvert, AnOutcomeWhoseCallerIsGoneIsDroppedAndLogged) {
-  Panels w;
-  Requester caller, other;
-  w->ads().add_listener(&caller);
-  w->ads().add_listener(&other);
-  w->ads().initialise("", true);
-  w->ads().show("rewardedVideo", caller);
+TEST_F(ModalAdvert, AnOutcomeWhoseCallerIsGoneIsDroppedAndLogged) {
   w.frames(5);
   w->ads().remove_listener(&caller);
   w.frames(60);
@@ -138,10 +141,9 @@ TEST(ModalAdvert, AnOutcomeWhoseCallerIsGoneIsDroppedAndLogged) {
   for (const LogLine& l : w->log().lines())
     dropped += l.text.find("dropped") != std::string::npos && l.level == LogLevel::Warning;
   EXPECT_EQ(dropped, 1);
-  w->ads().remove_listener(&other);
 }
 
-TEST(ModalAdvert, InAWindowItCountsDownRealSecondsAndItsSkipControlSkips) {
+TEST(WindowAdvert, ItCountsDownRealSecondsAndItsSkipControlSkips) {
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip" : "wait");
     double now = 0;
