@@ -39,6 +39,9 @@ class GameObject {
   void set_active(bool active);
   bool is_template() const { return is_template_; }
   bool destroying() const { return destroying_; }
+  // Unscaled time at which its own flag last turned on during play (or it was cloned active);
+  // minus infinity for objects that came active with their scene.
+  double shown_at() const { return shown_at_; }
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
@@ -124,6 +127,7 @@ class GameObject {
   RectTransform* rect_ = nullptr;
   bool canvas_ = false;
   uint8_t watch_ = 0;
+  double shown_at_ = -1e300;
 };
 
 }  // namespace lk
