@@ -206,7 +206,8 @@ TEST_F(PrefsAccessTest, ReadOnlyFileThatIsNotAStoreIsLeftWhereItIs) {
   EXPECT_TRUE(read_bytes(path()) == std::string(4096, 'z')) << "the file changed";
 }
 
-// A second process that holds the store's write lock until told to let go.
+// A second process that takes the store's write lock when told and holds it until told to let
+// go. It is forked before this process opens the file, so it shares no SQLite state with it.
 class LockHolder {
  public:
   explicit LockHolder(const std::string& path) {
@@ -216,39 +217,43 @@ class LockHolder {
     if (pid_ == 0) {
       close(up[0]);
       close(down[1]);
+      char go;
+      if (read(down[0], &go, 1) != 1) _exit(3);
       sqlite3* db = nullptr;
       const bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
                         sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
       const char said = held ? 'L' : 'F';
-      if (write(up[1], &said, 1) != 1) _exit(3);
-      char go;
-      if (read(down[0], &go, 1) != 1) _exit(3);
+      if (write(up[1], &said, 1) != 1 || read(down[0], &go, 1) != 1) _exit(3);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(db);
       _exit(0);
     }
     close(up[1]);
     close(down[0]);
-    release_fd_ = down[1];
-    char said = 0;
-    held_ = read(up[0], &said, 1) == 1 && said == 'L';
-    close(up[0]);
+    from_ = up[0];
+    to_ = down[1];
   }
-  ~LockHolder() { release(); }
-  bool held() const { return held_; }
+  ~LockHolder() {
+    release();
+    if (from_ >= 0) close(from_);
+  }
+  bool lock() {
+    const char go = 'l';
+    char said = 0;
+    return write(to_, &go, 1) == 1 && read(from_, &said, 1) == 1 && said == 'L';
+  }
   void release() {
-    if (release_fd_ < 0) return;
+    if (to_ < 0) return;
     const char go = 'g';
-    if (write(release_fd_, &go, 1) != 1) kill(pid_, SIGKILL);
-    close(release_fd_);
-    release_fd_ = -1;
+    if (write(to_, &go, 1) != 1) kill(pid_, SIGKILL);
+    close(to_);
+    to_ = -1;
     waitpid(pid_, nullptr, 0);
   }
 
  private:
   pid_t pid_ = -1;
-  int release_fd_ = -1;
-  bool held_ = false;
+  int from_ = -1, to_ = -1;
 };
 
 enum class SavedBy { NextWrite, Close };
@@ -256,10 +261,10 @@ enum class SavedBy { NextWrite, Close };
 class PrefsLockedTest : public PrefsAccessTest, public ::testing::WithParamInterface<SavedBy> {};
 
 TEST_P(PrefsLockedTest, PlaysOnFromTheMirrorAndSavesOnceTheLockIsGone) {
+  LockHolder other(path());
   PrefStore::open(path(), log_)->set_int("gold", 5);
   log_.clear();
-  LockHolder other(path());
-  ASSERT_TRUE(other.held());
+  ASSERT_TRUE(other.lock());
 
   auto prefs = PrefStore::open(path(), log_);
   EXPECT_EQ(prefs->get_int("gold"), 5);
@@ -304,10 +309,10 @@ INSTANTIATE_TEST_SUITE_P(Saves, PrefsLockedTest,
                          });
 
 TEST_F(PrefsAccessTest, LockTakenAfterOpenIsSaidOnceHoweverManySavesItBlocks) {
+  LockHolder other(path());
   auto prefs = PrefStore::open(path(), log_);
   prefs->set_int("gold", 1);
-  LockHolder other(path());
-  ASSERT_TRUE(other.held());
+  ASSERT_TRUE(other.lock());
   for (int n = 2; n < 12; ++n) prefs->set_int("gold", n);
   EXPECT_EQ(lines_at_least(log_, LogLevel::Warning), 1);
   other.release();
