@@ -172,6 +172,7 @@ class GreedyBot : public Bot {
       return;
     }
     if (e.frame() % 12 != 0) return;
+    if (p.settling()) return;
     if (claim_chest(e, p)) return;
     if (buy(e, p)) return;
     int level = Settings::currentLEVEL;

@@ -19,12 +19,19 @@ bool calls(const Button& b, std::string_view op, const int* arg) {
 
 Button* Presser::reachable(std::string_view op, const int* arg) {
   for (Button* b : e_.find_all<Button>()) {
-    if (!b->interactable || !b->is_active_and_enabled() || !calls(*b, op, arg)) continue;
+    if (!calls(*b, op, arg) || !e_.ui().takes_click(*b)) continue;
     Vec2 at;
     if (!e_.ui().screen_center(b->game_object(), at)) continue;
     if (under(at) == b) return b;
   }
   return nullptr;
+}
+
+bool Presser::settling() {
+  for (Button* b : e_.find_all<Button>())
+    if (b->interactable && b->is_active_and_enabled() && b->gate_open() && !e_.ui().takes_click(*b))
+      return true;
+  return false;
 }
 
 bool Presser::any_shown(std::string_view op) {
@@ -41,7 +48,8 @@ bool Presser::press(std::string_view op, const int* arg) {
 
 bool Presser::press_object(Button& b) {
   Vec2 at;
-  if (!e_.ui().screen_center(b.game_object(), at) || under(at) != &b) return false;
+  if (!e_.ui().takes_click(b) || !e_.ui().screen_center(b.game_object(), at) || under(at) != &b)
+    return false;
   click(b);
   return true;
 }

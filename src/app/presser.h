@@ -17,7 +17,11 @@ class Presser {
   explicit Presser(Engine& e) : e_(e) {}
 
   // The button for `op` (with `arg` when given) that a press at its centre would reach, or null.
+  // A panel that has just opened (or an advert on screen) is waited out, as a person would.
   Button* reachable(std::string_view op, const int* arg = nullptr);
+  // A shown button that would take a press but for a panel that has just opened or an advert on
+  // screen: a person waits for it before looking for the next thing to press.
+  bool settling();
   // A button calling `op` on an active object, interactable or not.
   bool any_shown(std::string_view op);
   bool press(std::string_view op, const int* arg = nullptr);
