@@ -161,8 +161,9 @@ struct Crowd {
   }
 };
 
-void BM_SteadyBattleFrame(benchmark::State& state) {
-  Crowd crowd(false);
+// Frames of `copies` steady crowds, with the heap allocations they make.
+void run_steady(benchmark::State& state, int copies) {
+  Crowd crowd(false, copies);
   Engine& e = *crowd.engine;
   std::size_t allocations = 0, frames = 0;
   for (auto _ : state) {
@@ -175,21 +176,15 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
   state.counters["in_flight"] = crowd.flying();
   state.counters["objects"] = static_cast<double>(e.objects().size());
 }
+
+void BM_SteadyBattleFrame(benchmark::State& state) {
+  run_steady(state, 1);
+}
 BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMicrosecond);
 
 // k copies of the steady crowd along the lane; the time shown is per frame.
 void BM_CrowdedBattleFrame(benchmark::State& state) {
-  Crowd crowd(false, static_cast<int>(state.range(0)));
-  Engine& e = *crowd.engine;
-  std::size_t allocations = 0, frames = 0;
-  for (auto _ : state) {
-    std::size_t before = g_allocations.load(std::memory_order_relaxed);
-    e.run_frame(kDt);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-  state.counters["in_flight"] = crowd.flying();
+  run_steady(state, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_CrowdedBattleFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
