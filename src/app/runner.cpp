@@ -3,15 +3,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "app/bot.h"
 #include "app/dump.h"
 #include "app/game_registry.h"
+#include "app/paths.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/engine.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -30,6 +35,47 @@ bool read_text(const std::string& path, std::string& out) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double cpu_ms() {
+  return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// What --timings prints: start-up and the frames after it, in milliseconds.
+struct Timings {
+  Clock::time_point start = Clock::now();
+  double first_frame = 0;
+  double longest = 0;  // one frame's work, its wait for the display's pace left out
+  double cpu_after_first = 0;
+
+  void frame_done(int64_t frame, Clock::time_point began) {
+    auto now = Clock::now();
+    if (frame == 1) {
+      first_frame = ms_between(start, now);
+      cpu_after_first = cpu_ms();
+      return;
+    }
+    longest = std::max(longest, ms_between(began, now));
+  }
+
+  void print(int64_t frames) const {
+    std::printf("first frame ms: %.2f\n", first_frame);
+    std::printf("longest frame ms: %.2f\n", longest);
+    if (frames > 1)
+      std::printf("cpu ms per frame: %.2f\n",
+                  (cpu_ms() - cpu_after_first) / static_cast<double>(frames - 1));
+    std::printf("frames: %lld\n", static_cast<long long>(frames));
+  }
+};
+
+void sleep_for_seconds(double s) {
+  if (s > 0) std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
+
 }  // namespace
 
 int run_game(const Options& o) {
@@ -37,7 +83,9 @@ int run_game(const Options& o) {
     std::fputs(usage(), stdout);
     return 0;
   }
+  Timings timings;
   EngineConfig cfg;
+  cfg.log_info = o.verbose;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
   cfg.assets_root = o.assets.value_or(LK_DEFAULT_ASSETS);
   cfg.screen_width = o.width;
@@ -47,12 +95,24 @@ int run_game(const Options& o) {
       std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
 
   Log boot_log;
+  boot_log.echo = o.verbose;  // a failure is told once below
+  boot_log.echo_info = true;
   std::unique_ptr<Window> window;
   if (!o.headless) {
     window = Window::open("lanekeep", o.width, o.height, boot_log);
-    if (!window) std::fprintf(stderr, "lanekeep: no display could be opened; running headless\n");
+    if (!window) {
+      std::string why = boot_log.lines().empty() ? "no display" : boot_log.lines().back().text;
+      std::fprintf(stderr, "lanekeep: %s; running headless\n", why.c_str());
+    }
   }
   cfg.headless = !window;
+  // The sound device can take a tenth of a second to open (or to fail): it opens beside the
+  // content load and the first frames instead of before them. Its log outlives the engine.
+  Log audio_log;
+  audio_log.echo_info = o.verbose;
+  std::future<std::unique_ptr<AudioOutput>> audio_opening;
+  if (window)
+    audio_opening = std::async(std::launch::async, [&] { return AudioOutput::open(audio_log); });
   cfg.prefs_path =
       o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
 
@@ -105,15 +165,14 @@ int run_game(const Options& o) {
     return 2;
   }
 
-  if (window) e.audio().set_output(AudioOutput::open(e.log()));
   int64_t limit = -1;
   if (o.frames) limit = *o.frames;
   if (o.seconds) limit = static_cast<int64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
   if (limit < 0 && cfg.headless) limit = 600;  // ten seconds of a headless run by default
 
   DrawList list;
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
+  auto last = Clock::now();
+  FramePacer pacer(window ? window->refresh_hz() : 0);
   if (window)
     e.render = [&] {
       build_draw_list(e, list);
@@ -122,16 +181,19 @@ int run_game(const Options& o) {
   int64_t frames = 0;
   try {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
+      auto began = Clock::now();
       float dt = static_cast<float>(o.dt);
+      if (audio_opening.valid() &&
+          audio_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        e.audio().set_output(audio_opening.get());
       if (window) {
         InputFrame in;
         window->poll(in);
         if (in.quit_requested) e.quit();
         e.input().feed(in.keys_down,
                        {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
-        auto now = clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        dt = std::chrono::duration<float>(began - last).count();
+        last = began;
       }
       if (bot) {
         bot->before_frame(e);
@@ -139,6 +201,9 @@ int run_game(const Options& o) {
       }
       e.run_frame(dt);
       ++frames;
+      timings.frame_done(frames, began);
+      if (window) sleep_for_seconds(pacer.wait_after(
+                      std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
     }
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());
@@ -158,9 +223,13 @@ int run_game(const Options& o) {
       code = 1;
     }
   }
-  std::fprintf(stderr, "lanekeep: ran %lld frames (%.2f s of game time) of scene %s%s%s\n",
-               static_cast<long long>(frames), e.time(), e.scene_name().c_str(),
-               cfg.headless ? " headless" : " in a window", e.quit_requested() ? ", quit" : "");
+  if (o.paths)
+    for (const std::string& p : interactable_paths(e)) std::printf("%s\n", p.c_str());
+  if (o.timings) timings.print(frames);
+  if (o.verbose)
+    std::fprintf(stderr, "lanekeep: ran %lld frames (%.2f s of game time) of scene %s%s%s\n",
+                 static_cast<long long>(frames), e.time(), e.scene_name().c_str(),
+                 cfg.headless ? " headless" : " in a window", e.quit_requested() ? ", quit" : "");
   return code;
 }
 

@@ -27,14 +27,18 @@ struct InputFrame {  // what happened since the previous poll
 class Window {
  public:
   // Opens a resizable, high-DPI aware window of the logical size; nullptr with a logged reason
-  // when no display can be opened.
+  // when no display can be opened, or only one that nobody sees (SDL's offscreen and dummy
+  // drivers, unless SDL_VIDEODRIVER names them).
   static std::unique_ptr<Window> open(const std::string& title, int logical_width,
                                       int logical_height, Log& log);
   virtual ~Window() = default;
   // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
   virtual void poll(InputFrame& out) = 0;
-  // Draws and presents (vsync). A list of another size changes the logical size.
+  // Draws and presents (vsync where the driver honours it). A list of another size changes the
+  // logical size.
   virtual void present(const DrawList& list) = 0;
+  // The display's refresh rate in Hz, 0 when it cannot be known.
+  virtual double refresh_hz() const { return 0; }
 };
 
 struct RenderCacheStats {
