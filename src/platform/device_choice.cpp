@@ -32,6 +32,14 @@ std::string no_display_reason(const DisplayFacts& f) {
   return "";
 }
 
+std::string video_drivers_to_try(const DisplayFacts& f) {
+  if (!f.forced_driver.empty() || !f.needs_display_env) return "";
+  std::string out;
+  for (const std::string& d : f.drivers)
+    if ((d == "x11" && f.x11) || (d == "wayland" && f.wayland)) out += (out.empty() ? "" : ",") + d;
+  return out;
+}
+
 std::string choose_renderer(const RendererFacts& f) {
   if (!f.forced.empty() && contains(f.drivers, f.forced)) return f.forced;
   bool software_only = !f.gpu_device || f.software_gl_forced || !f.shows_windows;

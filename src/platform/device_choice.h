@@ -17,6 +17,11 @@ struct DisplayFacts {
 
 // "" when a window may be tried; otherwise why not, as one short phrase.
 std::string no_display_reason(const DisplayFacts& facts);
+// The video drivers to try, comma-separated in the library's order, when the display variables
+// tell: those of the variables that are set, so that a dead X display does not send the library
+// probing a Wayland socket that was never there (and printing about it). "" lets the library
+// choose.
+std::string video_drivers_to_try(const DisplayFacts& facts);
 // offscreen and dummy drivers accept a window but show it to nobody.
 bool shows_windows(std::string_view video_driver);
 

@@ -28,6 +28,14 @@ TEST(DeviceChoice, WindowOnlyWhereAPersonCanSeeIt) {
   }
 }
 
+TEST(DeviceChoice, TriesOnlyTheDisplaysTheVariablesName) {
+  EXPECT_EQ(video_drivers_to_try({"", true, true, false, kLinuxDrivers}), "x11");
+  EXPECT_EQ(video_drivers_to_try({"", true, false, true, kLinuxDrivers}), "wayland");
+  EXPECT_EQ(video_drivers_to_try({"", true, true, true, kLinuxDrivers}), "x11,wayland");
+  EXPECT_EQ(video_drivers_to_try({"offscreen", true, true, false, kLinuxDrivers}), "");
+  EXPECT_EQ(video_drivers_to_try({"", false, false, false, {"windows"}}), "");
+}
+
 TEST(DeviceChoice, OffscreenAndDummyDriversShowNoWindow) {
   EXPECT_TRUE(shows_windows("x11"));
   EXPECT_TRUE(shows_windows("wayland"));

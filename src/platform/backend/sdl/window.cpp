@@ -194,10 +194,13 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
   // A software renderer draws into the window surface; on X11 SDL would otherwise back that
   // surface with a hidden OpenGL renderer, loading a GL driver just to show a finished frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (std::string why = no_display_reason(sdl::display_facts()); !why.empty()) {
+  DisplayFacts facts = sdl::display_facts();
+  if (std::string why = no_display_reason(facts); !why.empty()) {
     log.warning("no display (" + why + ")");
     return nullptr;
   }
+  if (std::string drivers = video_drivers_to_try(facts); !drivers.empty())
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log.warning("no display (" + sdl::error_text() + ")");
     return nullptr;
@@ -205,7 +208,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
   // A driver picked by SDL that shows nothing would run the game where nobody sees it; one the
   // user named is taken as asked.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && (!driver || !shows_windows(driver))) {
+  if (facts.forced_driver.empty() && (!driver || !shows_windows(driver))) {
     log.warning(std::string("no display (only SDL's ") + (driver ? driver : "?") +
                 " video driver)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
