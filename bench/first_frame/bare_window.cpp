@@ -24,8 +24,8 @@ int main(int, char**) {
   SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("first frame ms: %.1f\n", ms);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

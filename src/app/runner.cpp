@@ -202,8 +202,9 @@ int run_game(const Options& o) {
       e.run_frame(dt);
       ++frames;
       timings.frame_done(frames, began);
-      if (window) sleep_for_seconds(pacer.wait_after(
-                      std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
+      if (window)
+        sleep_for_seconds(pacer.wait_after(
+            std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
     }
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());

@@ -56,7 +56,6 @@ bool is_software_gl(std::string_view gl_renderer) {
   return false;
 }
 
-
 std::vector<std::string> quiet_audio_drivers(const std::vector<std::string>& drivers,
                                              bool sound_card) {
   std::vector<std::string> out;

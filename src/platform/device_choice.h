@@ -40,7 +40,6 @@ std::string choose_renderer(const RendererFacts& facts);
 // True for the GL_RENDERER strings of software rasterisers (llvmpipe, softpipe, swrast...).
 bool is_software_gl(std::string_view gl_renderer);
 
-
 // The sound drivers worth trying, in the library's order. Without a sound card only a sound
 // server can play: ALSA, and sndio and OSS over it, would only fail, printing their
 // configuration errors to stderr on the way. The file and silent drivers ("disk", "dummy") are

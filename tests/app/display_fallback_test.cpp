@@ -26,7 +26,7 @@ TEST(DisplayFallback, RunsHeadlessForTheDefaultLengthWithAThrowAwayStore) {
   } cases[] = {
       {"no display variables", "-u DISPLAY -u WAYLAND_DISPLAY"},
       // SDL would fall back to its offscreen driver and draw where nobody sees.
-      {"a display nobody answers", "DISPLAY=:59999 -u WAYLAND_DISPLAY"},
+      {"a display nobody answers", "-u WAYLAND_DISPLAY DISPLAY=:59999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,8 +5,8 @@
 namespace lk {
 namespace {
 
-const std::vector<std::string> kLinuxDrivers = {"x11", "wayland", "KMSDRM", "offscreen", "dummy",
-                                                "evdev"};
+const std::vector<std::string> kLinuxDrivers = {"x11",       "wayland", "KMSDRM",
+                                                "offscreen", "dummy",   "evdev"};
 
 TEST(DeviceChoice, WindowOnlyWhereAPersonCanSeeIt) {
   struct Case {
@@ -67,18 +67,18 @@ TEST(DeviceChoice, SoftwareRendererWithoutAGpu) {
 }
 
 TEST(DeviceChoice, RecognisesSoftwareRasterisers) {
-  for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe",
-                           "Software Rasterizer", "Mesa X11 swrast"})
+  for (const char* soft :
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
     EXPECT_TRUE(is_software_gl(soft)) << soft;
-  for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2",
-                          "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)"})
+  for (const char* gpu :
+       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2",
+        "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)"})
     EXPECT_FALSE(is_software_gl(gpu)) << gpu;
 }
 
-
 TEST(DeviceChoice, SoundDriversThatFailQuietly) {
-  const std::vector<std::string> drivers = {"pulseaudio", "alsa", "sndio", "pipewire", "dsp",
-                                            "disk", "dummy"};
+  const std::vector<std::string> drivers = {"pulseaudio", "alsa", "sndio", "pipewire",
+                                            "dsp",        "disk", "dummy"};
   EXPECT_EQ(quiet_audio_drivers(drivers, true),
             (std::vector<std::string>{"pulseaudio", "alsa", "sndio", "pipewire", "dsp"}));
   EXPECT_EQ(quiet_audio_drivers(drivers, false),

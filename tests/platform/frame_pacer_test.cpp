@@ -44,7 +44,7 @@ TEST(FramePacer, SleepsTheRestOfTheFrame) {
   FramePacer pacer(50);  // 20 ms frames
   EXPECT_EQ(pacer.wait_after(1.000), 0);
   EXPECT_NEAR(pacer.wait_after(1.005), 0.015, 1e-9);
-  EXPECT_NEAR(pacer.wait_after(1.041), 0.019, 1e-9);
+  EXPECT_NEAR(pacer.wait_after(1.030), 0.010, 1e-9);
 }
 
 // Slow frames never sleep, and one long stall does not make the following frames rush.
@@ -53,8 +53,11 @@ TEST(FramePacer, LateFramesDoNotSleepOrCatchUp) {
   pacer.wait_after(0);
   EXPECT_EQ(pacer.wait_after(0.5), 0);  // a 500 ms stall
   EXPECT_NEAR(pacer.wait_after(0.501), 0.019, 1e-9);
-  int n = frames_within(pacer, 0.03, 3);  // every frame takes longer than the interval
-  EXPECT_EQ(n, 100);
+  double now = 0.52;
+  for (int i = 0; i < 100; ++i) {  // every frame takes longer than the interval
+    now += 0.03;
+    EXPECT_EQ(pacer.wait_after(now), 0) << "frame " << i;
+  }
 }
 
 // A vsync'd present lands a hair after each deadline (59.9 Hz display, 60 Hz assumed): no waits

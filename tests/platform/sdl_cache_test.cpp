@@ -22,7 +22,8 @@ bool near(Color a, Color b, float tolerance = 0.03f) {
 }
 
 std::string describe(Color c) {
-  return std::string("(") + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  return std::string("(") + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " +
+         std::to_string(c.b) + ")";
 }
 
 DrawCommand sprite(const std::string& path, Vec2 center, Vec2 size, float angle = 0) {

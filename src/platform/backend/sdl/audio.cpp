@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/device_choice.h"
@@ -114,7 +114,8 @@ std::unique_ptr<AudioOutput> AudioOutput::open(Log& log) {
     std::vector<std::string> all;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) all.emplace_back(SDL_GetAudioDriver(i));
     std::string list;
-    for (const std::string& d : quiet_audio_drivers(all, card)) list += (list.empty() ? "" : ",") + d;
+    for (const std::string& d : quiet_audio_drivers(all, card))
+      list += (list.empty() ? "" : ",") + d;
     if (list.empty()) {
       log.warning("no sound (no sound card)");
       return nullptr;
