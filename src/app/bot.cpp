@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "app/monkey.h"
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -411,7 +412,8 @@ class GreedyBot : public Bot {
 std::unique_ptr<Bot> make_bot(const std::string& name, std::string& why, BotLimits limits) {
   if (name == "greedy") return std::make_unique<GreedyBot>(limits, false);
   if (name == "campaign") return std::make_unique<GreedyBot>(limits, true);
-  why = "unknown bot \"" + name + "\" (greedy, campaign)";
+  if (name == "monkey") return make_monkey();
+  why = "unknown bot \"" + name + "\" (greedy, campaign, monkey)";
   return nullptr;
 }
 

@@ -102,7 +102,7 @@ class Engine {
   const std::string& scene_name() const { return scene_name_; }
   int scene_count() const;
 
-  // One frame (DESIGN.md frame order). `render` runs at step 7 when set.
+  // One frame (docs/architecture.md §2, "The frame"). `render` runs at step 7 when set.
   void run_frame(float real_dt);
   std::function<void()> render;
   void quit() { quit_ = true; }
