@@ -205,7 +205,8 @@ TEST_F(SdlCache, ManyNewPicturesInOneFrameEachLoadOnce) {
     // Two halves alike but for one channel, so that none is a one-colour picture.
     SDL_Color other = c;
     other.b = 70;
-    std::string path = write_png("p" + std::to_string(i) + ".png", 8, 8, c, other, i % 2 == 0);
+    std::string path = write_png(std::string("p").append(std::to_string(i)).append(".png"), 8, 8, c,
+                                 other, i % 2 == 0);
     for (int copy = 0; copy < 2; ++copy)
       list.commands.push_back(sprite(path, {20.0f + 40 * i, 10.0f + 20 * copy}, {16, 16}));
   }
