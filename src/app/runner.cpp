@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <thread>
 
@@ -107,13 +106,12 @@ int run_game(const Options& o) {
     }
   }
   cfg.headless = !window;
-  // The sound device can take a tenth of a second to open (or to fail): it opens beside the
-  // content load and the first frames instead of before them. Its log outlives the engine.
+  // The sound device opens beside the content load and the first frames instead of before them.
+  // Its log outlives the engine that will own the output.
   Log audio_log;
   audio_log.echo_info = o.verbose;
-  std::future<std::unique_ptr<AudioOutput>> audio_opening;
-  if (window)
-    audio_opening = std::async(std::launch::async, [&] { return AudioOutput::open(audio_log); });
+  std::unique_ptr<AudioOpening> audio_opening;
+  if (window) audio_opening = AudioOpening::start(audio_log);
   cfg.prefs_path =
       o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
 
@@ -188,9 +186,10 @@ int run_game(const Options& o) {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
       auto began = Clock::now();
       float dt = static_cast<float>(o.dt);
-      if (audio_opening.valid() &&
-          audio_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        e.audio().set_output(audio_opening.get());
+      if (audio_opening && audio_opening->finished()) {
+        e.audio().set_output(audio_opening->take());
+        audio_opening.reset();
+      }
       if (window) {
         InputFrame in;
         window->poll(in);

@@ -80,4 +80,16 @@ class AudioOutput {
   virtual bool is_playing(int /*voice*/) const { return false; }
 };
 
+// Opens the sound device on a thread of its own, so that the first frames need not wait for it
+// (a device can take a tenth of a second to open, or to fail). Destroying it waits for the
+// thread. The log must outlive the output taken.
+class AudioOpening {
+ public:
+  static std::unique_ptr<AudioOpening> start(Log& log);
+  virtual ~AudioOpening() = default;
+  virtual bool finished() const = 0;
+  // Once finished: the output, nullptr when there is no sound. Once only.
+  virtual std::unique_ptr<AudioOutput> take() = 0;
+};
+
 }  // namespace lk

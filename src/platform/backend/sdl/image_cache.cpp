@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <functional>
 #include <vector>
 
 #include "platform/log.h"
@@ -84,17 +84,24 @@ void ImageCache::preload(const std::vector<std::string_view>& paths) {
   std::vector<Decoded> decoded(missing.size());
   const bool software = !texture_renderer_;
   // A few threads take the files in turn; the textures are made here, on the renderer's thread.
+  // SDL's own threads, because SDL frees what it keeps per thread (its error text) only for them.
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  std::function<void()> work = [&] {
     for (std::size_t i = next++; i < missing.size(); i = next++)
       decoded[i] = decode(missing[i], software);
   };
-  unsigned helpers = std::min<unsigned>(std::thread::hardware_concurrency(), kPreloadThreads);
+  auto run = [](void* fn) {
+    (*static_cast<std::function<void()>*>(fn))();
+    return 0;
+  };
+  unsigned helpers =
+      std::min<unsigned>(static_cast<unsigned>(std::max(SDL_GetCPUCount(), 1)), kPreloadThreads);
   helpers = std::min<unsigned>(helpers, static_cast<unsigned>(missing.size())) - 1;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  std::vector<SDL_Thread*> threads;
+  for (unsigned t = 0; t < helpers; ++t)
+    if (SDL_Thread* thread = SDL_CreateThread(run, "lk-decode", &work)) threads.push_back(thread);
   work();
-  for (std::thread& t : threads) t.join();
+  for (SDL_Thread* thread : threads) SDL_WaitThread(thread, nullptr);
   for (std::size_t i = 0; i < missing.size(); ++i)
     sprites_.emplace(missing[i], finish(missing[i], std::move(decoded[i])));
 }
