@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "app/bot.h"
@@ -84,6 +85,12 @@ int run_game(const Options& o) {
     return 0;
   }
   Timings timings;
+  try {
+    check_paths(o);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+    return 2;
+  }
   EngineConfig cfg;
   cfg.log_info = o.verbose;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
