@@ -5,6 +5,7 @@
 #include "menus/audio_manager.h"
 #include "menus/level_loader.h"
 #include "menus/ui_manager.h"
+#include "platform/registry_records.h"
 
 namespace lk {
 
