@@ -1,8 +1,12 @@
 #include "platform/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/ads.h"
@@ -19,7 +23,11 @@
 namespace lk {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, oldest first: when the newest goes, the one before it is current again.
+std::vector<Engine*>& live_engines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 
 bool by_order(const Behaviour* a, const Behaviour* b) {
   int oa = a->type().execution_order, ob = b->type().execution_order;
@@ -40,18 +48,24 @@ struct Engine::PendingLoad {
   }
 };
 
-Engine& Engine::current() {
-  return *g_current;
-}
 Engine* Engine::current_or_null() {
-  return g_current;
+  return live_engines().empty() ? nullptr : live_engines().back();
+}
+
+void fail_unregistered(const char* mangled_name) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled_name, nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : mangled_name;
+  std::free(readable);
+  throw std::logic_error("add_component: class " + name +
+                         " is not registered (add it to its folder's register_<folder>_types)");
 }
 
 Engine::Engine(const Registry& registry, EngineConfig config)
     : registry_(registry), config_(std::move(config)), rng_(static_cast<uint32_t>(config_.seed)) {
   static uint64_t epochs = 0;
   epoch_ = ++epochs;
-  g_current = this;
+  live_engines().push_back(this);
   log_.echo = config_.log_echo;
   registry_.reset_statics();
   by_type_.resize(registry_.types().size());
@@ -75,7 +89,7 @@ Engine::~Engine() {
   store_.clear();
   templates_.clear();
   content_.reset();
-  if (g_current == this) g_current = nullptr;
+  std::erase(live_engines(), this);
 }
 
 void Engine::set_ads(std::unique_ptr<AdsService> ads) {
@@ -361,7 +375,7 @@ void Engine::start_routine(Behaviour& owner, Routine routine) {
   if (owner.state().destroying || owner.game_object().destroying_ ||
       !owner.game_object().active_in_hierarchy_)
     return;  // the routine is dropped with its frame
-  routines_.add(owner, routine.release());
+  routines_.add(owner, routine.release(), time_, frame_);
 }
 
 void Engine::send_message(GameObject& object, std::string_view op_name) {

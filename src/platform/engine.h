@@ -1,12 +1,14 @@
 #pragma once
 // The engine context: scene objects and their behaviours, scenes, the frame loop, time, random
-// numbers, invocations and routines, and the services behaviours call. One per process at a time.
+// numbers, invocations and routines, and the services behaviours call. Several may live at once
+// (tests, the simulator); each runs its own objects, routines and clock.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -59,7 +61,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& current();
+  // The newest engine of this process still alive. Only the game's scene-wide managers
+  // (Singleton<T>::Instance) look it up; everything else reaches its engine through its object.
   static Engine* current_or_null();
 
   const EngineConfig& config() const { return config_; }
@@ -282,9 +285,13 @@ FindRange<T> Engine::find_all() {
   return FindRange<T>(t ? &by_type_[t->id] : nullptr);
 }
 
+// Throws std::logic_error naming the class.
+[[noreturn]] void fail_unregistered(const char* mangled_name);
+
 template <class T>
 T* Engine::add_component(GameObject& object) {
   const TypeInfo* t = type_of<T>();
+  if (!t) fail_unregistered(typeid(T).name());
   auto* b = static_cast<T*>(attach_behaviour(object, *t, t->create(), object.is_template()));
   if (!object.is_template()) {
     if (object.active_in_hierarchy()) {
