@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/monkey.h"
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -412,7 +413,8 @@ class GreedyBot : public Bot {
 std::unique_ptr<Bot> make_bot(const std::string& name, std::string& why, BotLimits limits) {
   if (name == "greedy") return std::make_unique<GreedyBot>(limits, false);
   if (name == "campaign") return std::make_unique<GreedyBot>(limits, true);
-  why = "unknown bot \"" + name + "\" (greedy, campaign)";
+  if (name == "monkey") return make_monkey();
+  why = "unknown bot \"" + name + "\" (greedy, campaign, monkey)";
   return nullptr;
 }
 

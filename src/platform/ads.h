@@ -63,6 +63,8 @@ class LocalAdsService : public AdsService {
   int frames_left() const { return showing_ ? frames_left_ : 0; }
   // The test advert's skip control: the advert ends Skipped at the next tick.
   void skip();
+  // The outcome of the adverts shown from now on (a random player picks one per show).
+  void set_outcome(AdsOutcome outcome) { outcome_ = outcome; }
 
  private:
   template <class F>
