@@ -5,8 +5,8 @@
 #include "combat/player_health.h"
 #include "combat/warrior.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk {
 

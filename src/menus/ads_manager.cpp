@@ -3,8 +3,8 @@
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk {
 

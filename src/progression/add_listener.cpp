@@ -2,9 +2,9 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
 #include "progression/timer.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "progression/gold_per_second.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -35,7 +35,7 @@ void MoveTowards::on_enable() {
 
 void MoveTowards::on_start() {
   rb = get_component<Rigidbody2D>();
-  if (king_selected(6)) {
+  if (king_selected(king::Damage)) {
     damageminvalue += damageminvalue / 5;
     damagemaxvalue += damagemaxvalue / 5;
   }
