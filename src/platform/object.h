@@ -103,7 +103,7 @@ class GameObject {
 
  private:
   friend class Engine;
-  friend class SceneBuilder;
+  friend class ObjectStore;
 
   void note_watched();
 

@@ -198,11 +198,11 @@ TEST(CrowdGrid, SeesEveryChangeBetweenTwoSearches) {
        [](GameObject& g, GameObject&, GameObject&) {
          g.set_local_scale({-0.9f, 1, 1});
        }},
-      {"put under another parent",
+      {"put under a parent that then moves",
        [](GameObject&, GameObject& f, GameObject&) {
          GameObject* holder = f.engine().create_object("Holder");
-         holder->set_position({-4.5f, 0, 0});
-         f.engine().set_parent_raw(f, holder);
+         f.set_parent(holder);
+         holder->set_position({-9.5f, 0, 0});
        }},
       {"near one died", [](GameObject&, GameObject&,
                            GameObject& n) { exact_component<EnemyHealth>(n)->currentHealth = -1; }},
