@@ -1,5 +1,6 @@
 #include "platform/content.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "platform/anim_controller.h"
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 
 namespace lk {
@@ -52,9 +54,24 @@ void check_keys(const std::string& file, const std::string& ptr, const json& j,
 Vec3 read_vec3(const std::string& file, const std::string& ptr, const json& v) {
   if (!v.is_array() || (v.size() != 2 && v.size() != 3))
     content_fail(file, ptr, "a vector [x, y] or [x, y, z]", v);
-  for (auto& e : v)
-    if (!e.is_number()) content_fail(file, ptr, "a vector of numbers", v);
-  return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+  float n[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (!json_float(v[i], n[i]))
+      content_fail(file, ptr, "a vector of numbers within float range", v);
+  return {n[0], n[1], n[2]};
+}
+
+// A reference object has its own keys and no others.
+void check_ref_keys(const std::string& file, const std::string& ptr, const json& ref,
+                    std::initializer_list<const char*> allowed) {
+  if (ref.is_object()) check_keys(file, ptr, ref, allowed);
+}
+
+// Height of an object tree (1 for a leaf); trees are at most kMaxObjectDepth high.
+int tree_height(const GameObject& o) {
+  int h = 0;
+  for (const GameObject* c : o.children()) h = std::max(h, tree_height(*c));
+  return h + 1;
 }
 
 }  // namespace
@@ -92,6 +109,11 @@ class Content::FileBuilder : public LoadContext {
   void set_root_path_mode(bool prefab) { prefab_ = prefab; }
 
   GameObject* resolve_object(const json& ref, const std::string& ptr) override {
+    check_ref_keys(file_, ptr, ref, {"object"});
+    return find_object(ref, ptr);
+  }
+
+  GameObject* find_object(const json& ref, const std::string& ptr) {
     if (ref.is_null()) return nullptr;
     if (!ref.is_object() || !ref.contains("object") || !ref["object"].is_string())
       content_fail(file_, ptr, "an object reference {\"object\": path}", ref);
@@ -105,7 +127,8 @@ class Content::FileBuilder : public LoadContext {
                                const TypeInfo* must_be) override {
     (void)must_be;
     if (ref.is_null()) return nullptr;
-    GameObject* o = resolve_object(ref, ptr);
+    check_ref_keys(file_, ptr, ref, {"object", "component"});
+    GameObject* o = find_object(ref, ptr);
     if (!ref.contains("component")) return nullptr;  // caller picks by class
     if (!ref["component"].is_string())
       content_fail(file_, ptr + "/component", "a type name", ref["component"]);
@@ -119,6 +142,7 @@ class Content::FileBuilder : public LoadContext {
 
   Prefab resolve_prefab(const json& ref, const std::string& ptr) override {
     if (ref.is_null()) return {};
+    check_ref_keys(file_, ptr, ref, {"prefab"});
     if (!ref.is_object() || !ref.contains("prefab") || !ref["prefab"].is_string())
       content_fail(file_, ptr, "a template reference {\"prefab\": path}", ref);
     return content_.prefab(ref["prefab"].get<std::string>());
@@ -128,6 +152,7 @@ class Content::FileBuilder : public LoadContext {
   const A* asset(const json& ref, const std::string& ptr, const char* key,
                  const A* (Content::*get)(const std::string&)) {
     if (ref.is_null()) return nullptr;
+    check_ref_keys(file_, ptr, ref, {key});
     if (!ref.is_object() || !ref.contains(key) || !ref[key].is_string())
       content_fail(file_, ptr, std::string("an asset reference {\"") + key + "\": name}", ref);
     std::string name = ref[key].get<std::string>();
@@ -146,6 +171,7 @@ class Content::FileBuilder : public LoadContext {
   }
   Controller resolve_controller(const json& r, const std::string& p) override {
     if (r.is_null()) return {};
+    check_ref_keys(file_, p, r, {"controller"});
     if (!r.is_object() || !r.contains("controller") || !r["controller"].is_string())
       content_fail(file_, p, "a controller reference {\"controller\": name}", r);
     std::string name = r["controller"].get<std::string>();
@@ -160,6 +186,10 @@ class Content::FileBuilder : public LoadContext {
   void apply_common(GameObject& o, const json& j, const std::string& ptr);
   void load_fields(Behaviour& b, const json& fields, const std::string& ptr);
   void index_paths(GameObject& o, const std::string& path);
+  static std::string nested_message() {
+    return "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+           " levels (children and templates together)";
+  }
   std::string path_for(const std::string& parent_path, const std::string& name, bool is_root) {
     if (is_root && prefab_) return "";
     return parent_path.empty() ? name : parent_path + "/" + name;
@@ -182,9 +212,10 @@ void Content::FileBuilder::apply_common(GameObject& o, const json& j, const std:
   }
   if (j.contains("layer")) {
     const json& l = j["layer"];
-    if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+    int32_t layer = -1;
+    if (!json_int32(l, layer) || layer < 0 || layer > 31)
       content_fail(file_, ptr + "/layer", "an integer layer 0..31", l);
-    o.set_layer(l.get<int>());
+    o.set_layer(layer);
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) content_fail(file_, ptr + "/active", "a boolean", j["active"]);
@@ -207,6 +238,7 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
               "children"});
   if (!j.contains("name") || !j["name"].is_string())
     content_fail(file_, ptr + "/name", "a string", j.value("name", json()));
+  if (depth_ >= kMaxObjectDepth) content_fail(file_, ptr, nested_message());
   Engine& e = content_.engine_;
   GameObject* o = e.new_object(j["name"].get<std::string>(), true);
   bool is_root = depth_ == 0;
@@ -269,7 +301,11 @@ GameObject* Content::FileBuilder::build_instance(const json& j, const std::strin
       {"instance", "name", "tag", "layer", "active", "position", "rotation", "scale", "set"});
   if (!j["instance"].is_string())
     content_fail(file_, ptr + "/instance", "a template path", j["instance"]);
-  Prefab p = content_.prefab(j["instance"].get<std::string>());
+  const std::string& name = j["instance"].get_ref<const std::string&>();
+  if (std::string chain = content_.cycle_through(name); !chain.empty())
+    content_fail(file_, ptr + "/instance", "template cycle: " + chain);
+  Prefab p = content_.prefab(name);
+  if (depth_ + tree_height(*p.root) > kMaxObjectDepth) content_fail(file_, ptr, nested_message());
   Engine& e = content_.engine_;
   RemapTable remap;
   GameObject* o = e.copy_tree(*p.root, true, remap);
@@ -354,12 +390,10 @@ Binding Content::FileBuilder::resolve_binding(const json& v, const std::string& 
     case ArgKind::None:
       content_fail(file_, ap, "no argument (" + call + " takes none)", a);
     case ArgKind::Int:
-      if (!a.is_number_integer()) content_fail(file_, ap, "an integer", a);
-      b.arg.i = a.get<int32_t>();
+      if (!json_int32(a, b.arg.i)) content_fail(file_, ap, "an integer", a);
       break;
     case ArgKind::Float:
-      if (!a.is_number()) content_fail(file_, ap, "a number", a);
-      b.arg.f = a.get<float>();
+      if (!json_float(a, b.arg.f)) content_fail(file_, ap, "a number within float range", a);
       break;
     case ArgKind::Bool:
       if (!a.is_boolean()) content_fail(file_, ap, "a boolean", a);
@@ -406,11 +440,7 @@ json Content::read_json(const std::string& relative, std::string* shown_path) co
   std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
-  try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw ContentError(shown + ": invalid JSON: " + e.what());
-  }
+  return parse_content_json(ss.str(), shown);
 }
 
 void Content::load_build_list() {
@@ -423,6 +453,7 @@ void Content::load_build_list() {
   }
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     content_fail(file, "", "an object {\"scenes\": [paths]}", j);
+  check_keys(file, "", j, {"scenes"});
   for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
     const json& s = j["scenes"][i];
     if (!s.is_string()) content_fail(file, "/scenes/" + std::to_string(i), "a scene path", s);
@@ -459,13 +490,46 @@ std::unique_ptr<SceneData> Content::read_scene(int index) const {
   return data;
 }
 
+std::string Content::cycle_through(const std::string& path) const {
+  auto it = std::find(loading_.begin(), loading_.end(), path);
+  if (it == loading_.end()) return {};
+  std::string chain;
+  for (; it != loading_.end(); ++it) chain += *it + " -> ";
+  return chain + path;
+}
+
+// Templates loaded during a build that fails may refer to what failed: the outermost build
+// takes them all back, so a later load finds none of them half made.
+class Content::Transaction {
+ public:
+  explicit Transaction(Content& c) : c_(c) { ++c_.open_builds_; }
+  ~Transaction() {
+    if (--c_.open_builds_ > 0) return;
+    if (!done_)
+      for (const std::string& path : c_.added_) {
+        auto it = c_.prefabs_.find(path);
+        if (it == c_.prefabs_.end()) continue;
+        c_.engine_.discard_tree(*it->second.root);
+        c_.prefabs_.erase(it);
+      }
+    c_.added_.clear();
+  }
+  void done() { done_ = true; }
+
+ private:
+  Content& c_;
+  bool done_ = false;
+};
+
 std::vector<GameObject*> Content::build_scene(const SceneData& data) {
+  Transaction t(*this);
   FileBuilder b(*this, data.file);
   const json& objects = data.json["objects"];
   for (std::size_t i = 0; i < objects.size(); ++i)
     b.build(objects[i], "/objects/" + std::to_string(i), nullptr, "");
   b.finish();
   b.commit();
+  t.done();
   return b.roots();
 }
 
@@ -473,9 +537,18 @@ Prefab Content::prefab(const std::string& path) {
   if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
   std::string file;
   json j = read_json("prefabs/" + path + ".json", &file);
+  Transaction t(*this);
+  loading_.push_back(path);
   FileBuilder b(*this, file);
   b.set_root_path_mode(true);
-  GameObject* root = b.build(j, "", nullptr, "");
+  GameObject* root = nullptr;
+  try {
+    root = b.build(j, "", nullptr, "");
+  } catch (...) {
+    loading_.pop_back();
+    throw;
+  }
+  loading_.pop_back();
   Prefab p{root, path};
   prefabs_[path] = p;  // before references resolve: templates may refer to each other
   try {
@@ -485,6 +558,8 @@ Prefab Content::prefab(const std::string& path) {
     throw;
   }
   b.commit();
+  added_.push_back(path);
+  t.done();
   return p;
 }
 
