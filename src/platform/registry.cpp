@@ -291,6 +291,9 @@ void load_mixer(void* f, const json& v, LoadContext& c, const std::string& p, co
   }
   if (!v.is_object() || !v.contains("mixer") || !v["mixer"].is_string())
     content_fail(c.file(), p, "a mixer reference {\"mixer\": name}", v);
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "mixer")
+      content_fail(c.file(), p + "/" + it.key(), "unknown key \"" + it.key() + "\"");
   as<MixerGroup>(f) = {v["mixer"].get<std::string>()};
 }
 json dump_mixer(const void* f, DumpContext&) {

@@ -177,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
             "/objects/0/components/0/fields/peer/x: unknown key \"x\""},
         RangeCase{
             R"([{"name": "A", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"sprite": "a", "size": 2}}}]}])",
-            "/objects/0/components/0/fields/sprite/size: unknown key \"size\""}));
+            "/objects/0/components/0/fields/sprite/size: unknown key \"size\""},
+        RangeCase{
+            R"([{"name": "A", "components": [{"type": "AudioSource", "fields": {"outputAudioMixerGroup": {"mixer": "main", "group": "sfx"}}}]}])",
+            "/objects/0/components/0/fields/outputAudioMixerGroup/group: unknown key \"group\""}));
 
 TEST(ContentLimits, HugeNumbersAnywhereAreAClearError) {
   Root root;
