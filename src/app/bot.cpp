@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "app/monkey.h"
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -29,15 +30,25 @@ class Presser {
  public:
   explicit Presser(Engine& e) : e_(e) {}
 
-  // The button for `op` that a press at its centre would reach, or null.
+  // The button for `op` that a press at its centre would reach, or null. A panel that has just
+  // opened (or an advert on screen) is waited out, as a person would.
   Button* reachable(std::string_view op, const int* arg = nullptr) {
     for (Button* b : e_.find_all<Button>()) {
-      if (!b->interactable || !b->is_active_and_enabled() || !calls(*b, op, arg)) continue;
+      if (!calls(*b, op, arg) || !e_.ui().takes_click(*b)) continue;
       Vec2 at;
       if (!e_.ui().screen_center(b->game_object(), at)) continue;
       if (under(at) == b) return b;
     }
     return nullptr;
+  }
+  // A shown button that would take a press but for a panel that has just opened or an advert on
+  // screen: a person waits for it before looking for the next thing to press.
+  bool settling() {
+    for (Button* b : e_.find_all<Button>())
+      if (b->interactable && b->is_active_and_enabled() && b->gate_open() &&
+          !e_.ui().takes_click(*b))
+        return true;
+    return false;
   }
   // A button calling `op` on an active object, interactable or not.
   bool any_shown(std::string_view op) {
@@ -52,7 +63,8 @@ class Presser {
   }
   bool press_object(Button& b) {
     Vec2 at;
-    if (!e_.ui().screen_center(b.game_object(), at) || under(at) != &b) return false;
+    if (!e_.ui().takes_click(b) || !e_.ui().screen_center(b.game_object(), at) || under(at) != &b)
+      return false;
     click(b);
     return true;
   }
@@ -235,6 +247,7 @@ class GreedyBot : public Bot {
       return;
     }
     if (e.frame() % 12 != 0) return;
+    if (p.settling()) return;
     if (claim_chest(e, p)) return;
     if (buy(e, p)) return;
     int level = Settings::currentLEVEL;
@@ -411,7 +424,8 @@ class GreedyBot : public Bot {
 std::unique_ptr<Bot> make_bot(const std::string& name, std::string& why, BotLimits limits) {
   if (name == "greedy") return std::make_unique<GreedyBot>(limits, false);
   if (name == "campaign") return std::make_unique<GreedyBot>(limits, true);
-  why = "unknown bot \"" + name + "\" (greedy, campaign)";
+  if (name == "monkey") return make_monkey();
+  why = "unknown bot \"" + name + "\" (greedy, campaign, monkey)";
   return nullptr;
 }
 

@@ -53,7 +53,8 @@ const char* usage() {
          "  --input FILE          scripted input (JSON list of events)\n"
          "  --size WxH            window or headless screen size (default 1280x720)\n"
          "  --ads OUTCOME         finished | skipped | failed | unready\n"
-         "  --bot NAME            a built-in player plays (greedy, campaign)\n"
+         "  --bot NAME            a built-in player plays (greedy, campaign, monkey: random\n"
+         "                        presses like an impatient person, menus and battles)\n"
          "  --dump FILE           at the end, write the state dump (JSON)\n"
          "  --screenshot FILE     at the end, render the last frame to a PNG\n";
 }

@@ -86,6 +86,11 @@ GameObject* find_by_path(Engine& e, const std::string& path) {
 }
 }  // namespace
 
+void Input::swallow() {
+  keys_.clear();
+  pointer_.pressed = pointer_.released = pointer_.held = false;
+}
+
 void Input::begin_frame(uint64_t frame) {
   keys_.clear();
   bool held = pointer_.held || pointer_.pressed;

@@ -46,6 +46,9 @@ class Input {
 
   // Called by the engine at the start of a frame.
   void begin_frame(uint64_t frame);
+  // Drops this frame's key presses and pointer press and release (a modal layer took them);
+  // the pointer's position stays.
+  void swallow();
 
  private:
   Engine& engine_;
