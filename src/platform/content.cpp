@@ -30,8 +30,8 @@ bool read_png_size(const std::string& path, int& w, int& h) {
 
 // ---- Content ------------------------------------------------------------------------------
 
-Content::Content(Engine& engine, std::string root, std::string fallback_root)
-    : engine_(engine), root_(std::move(root)), fallback_(std::move(fallback_root)) {
+Content::Content(Engine& engine, ObjectStore& store, std::string root, std::string fallback_root)
+    : engine_(engine), store_(store), root_(std::move(root)), fallback_(std::move(fallback_root)) {
   load_build_list();
 }
 
@@ -127,7 +127,7 @@ class Content::Transaction {
       for (const std::string& path : c_.added_) {
         auto it = c_.prefabs_.find(path);
         if (it == c_.prefabs_.end()) continue;
-        c_.engine_.discard_tree(*it->second.root);
+        c_.store_.discard_tree(*it->second.root);
         c_.prefabs_.erase(it);
       }
     c_.added_.clear();

@@ -89,7 +89,7 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
     content_fail(file_, ptr + "/name", "a string", j.value("name", json()));
   if (depth_ >= kMaxObjectDepth) content_fail(file_, ptr, nested_message());
   Engine& e = content_.engine_;
-  GameObject* o = e.new_object(j["name"].get<std::string>(), true);
+  GameObject* o = content_.store_.new_object(j["name"].get<std::string>(), true);
   bool is_root = depth_ == 0;
   std::string path = path_for(parent_path, o->name(), is_root);
   if (!paths_.count(path)) paths_[path] = o;
@@ -107,11 +107,11 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
       std::string type = c["type"].get<std::string>();
       const TypeInfo* t = e.registry().find(type);
       if (!t) content_fail(file_, cp + "/type", "a known component type, got \"" + type + "\"");
-      Behaviour* b = e.attach_behaviour(*o, *t, t->create(), true);
+      Behaviour* b = content_.store_.attach_behaviour(*o, *t, t->create(), true);
       if (c.contains("enabled")) {
         if (!c["enabled"].is_boolean())
           content_fail(file_, cp + "/enabled", "a boolean", c["enabled"]);
-        b->set_enabled_raw(c["enabled"].get<bool>());
+        content_.store_.set_enabled_raw(*b, c["enabled"].get<bool>());
       }
       if (c.contains("fields")) load_fields(*b, c["fields"], cp + "/fields");
     }
@@ -157,7 +157,7 @@ GameObject* Content::FileBuilder::build_instance(const json& j, const std::strin
   if (depth_ + tree_height(*p.root) > kMaxObjectDepth) content_fail(file_, ptr, nested_message());
   Engine& e = content_.engine_;
   RemapTable remap;
-  GameObject* o = e.copy_tree(*p.root, true, remap);
+  GameObject* o = content_.store_.copy_tree(*p.root, true, remap);
   // Remap references that pointed inside the template.
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {

@@ -34,7 +34,7 @@ class Content::FileBuilder : public LoadContext {
   FileBuilder(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
   ~FileBuilder() override {
     if (!committed_)
-      for (GameObject* r : roots_) content_.engine_.discard_tree(*r);
+      for (GameObject* r : roots_) content_.store_.discard_tree(*r);
   }
 
   const std::string& file() const override { return file_; }
@@ -46,7 +46,7 @@ class Content::FileBuilder : public LoadContext {
     GameObject* o = j.contains("instance") ? build_instance(j, ptr, parent_path)
                                            : build_plain(j, ptr, parent_path);
     if (parent)
-      content_.engine_.set_parent_raw(*o, parent);
+      content_.store_.set_parent_raw(*o, parent);
     else
       roots_.push_back(o);
     return o;

@@ -15,7 +15,7 @@ int whole_degrees(float angle) {
 
 // Clockwise on screen, where y points down.
 Vec2 rotate(Vec2 v, float degrees) {
-  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  float r = to_radians(degrees);
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -36,6 +36,7 @@ void Painter::paint(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  preload_sprites(list);
   for (const DrawCommand& c : list.commands) {
     if (c.color.a <= 0) continue;
     switch (c.kind) {
@@ -57,6 +58,15 @@ void Painter::paint(const DrawList& list) {
   }
 }
 
+void Painter::preload_sprites(const DrawList& list) {
+  wanted_.clear();
+  for (const DrawCommand& c : list.commands)
+    if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0 &&
+        !outside_view(c.center, c.size, c.angle))
+      wanted_.push_back(c.asset);
+  images_.preload(wanted_);
+}
+
 void Painter::draw_sprite(const DrawCommand& c) {
   if (outside_view(c.center, c.size, c.angle)) return;
   const Image* image = images_.sprite(c.asset);
@@ -74,7 +84,7 @@ void Painter::draw_sprite(const DrawCommand& c) {
 bool Painter::outside_view(Vec2 center, Vec2 size, float angle) const {
   int degrees = whole_degrees(angle);
   bool square = degrees % 90 == 0;
-  float r = static_cast<float>(degrees) * std::numbers::pi_v<float> / 180.0f;
+  float r = to_radians(static_cast<float>(degrees));
   float c = square ? float(degrees % 180 == 0) : std::fabs(std::cos(r));
   float s = square ? float(degrees % 180 != 0) : std::fabs(std::sin(r));
   // Half the turned bounding box; a slanted one gets a pixel to spare for its rounding.
