@@ -7,6 +7,7 @@
 #include "progression/gold_per_second.h"
 #include "progression/market_control.h"
 #include "progression/settings.h"
+#include "progression/stars.h"
 #include "progression/timer.h"
 
 namespace lk {
@@ -241,6 +242,7 @@ void register_progression_types(Registry& registry) {
   register_market(registry);
   register_avatar_select(registry);
   register_incomes(registry);
+  register_stars(registry);
 }
 
 }  // namespace lk
