@@ -112,6 +112,7 @@ void register_level_manager(Registry& r) {
       .op("Win", &L::Win)
       .op("Lose", &L::Lose)
       .op("EarnRewards", &L::EarnRewards)
+      .op("Next", &L::Next)
       .op("BonusHealth", &L::BonusHealth)
       .op("CONTINUE", &L::CONTINUE)
       .order(order::LevelManager);

@@ -58,6 +58,8 @@ class LevelManager : public Singleton<LevelManager> {
   void Win();
   void Lose();
   void EarnRewards();
+  // Pays and stores as EarnRewards does, then plays the next level (the menu after the last).
+  void Next();
   void BonusHealth(int bonuss);
   void CONTINUE();
 

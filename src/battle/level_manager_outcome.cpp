@@ -48,6 +48,15 @@ void LevelManager::EarnRewards() {
   engine().load_scene("MainMenu");
 }
 
+void LevelManager::Next() {
+  collect();
+  const int next = engine().scene_index() + 1;
+  if (next < engine().scene_count())
+    engine().load_scene(next);
+  else
+    engine().load_scene("MainMenu");
+}
+
 void LevelManager::BonusHealth(int bonuss) {
   bonushealth = bonuss;
   std::string label = "+" + std::to_string(bonushealth);
