@@ -8,8 +8,10 @@
 
 #include "app/bot.h"
 #include "app/dump.h"
+#include "app/frame_pacer.h"
 #include "app/game_registry.h"
 #include "app/invariants.h"
+#include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/engine.h"
@@ -119,24 +121,30 @@ int run_game(const Options& o) {
   DrawList list;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
+  FramePacer pacer;
+  bool present = true;
   if (window)
     e.render = [&] {
+      if (!present) return;
       build_draw_list(e, list);
       window->present(list);
     };
   int64_t frames = 0;
+  float dt = static_cast<float>(o.dt);
   try {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
-      float dt = static_cast<float>(o.dt);
       if (window) {
-        InputFrame in;
-        window->poll(in);
-        if (in.quit_requested) e.quit();
-        e.input().feed(in.keys_down,
-                       {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
-        auto now = clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        if (pacer.polls()) {
+          InputFrame in;
+          window->poll(in);
+          if (in.quit_requested) e.quit();
+          e.input().feed(in.keys_down,
+                         {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+          auto now = clock::now();
+          dt = std::chrono::duration<float>(now - last).count();
+          last = now;
+        }  // later frames of a picture get no new input and keep its frame time
+        present = pacer.advance(speed::current(e));
       }
       if (bot) {
         bot->before_frame(e);
