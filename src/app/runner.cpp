@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/bot.h"
 #include "app/dump.h"
@@ -39,6 +40,12 @@ int run_game(const Options& o) {
   if (o.help) {
     std::fputs(usage(), stdout);
     return 0;
+  }
+  try {
+    check_paths(o);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+    return 2;
   }
   EngineConfig cfg;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
