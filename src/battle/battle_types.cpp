@@ -102,6 +102,7 @@ void register_level_manager(Registry& r) {
       .field("bonushealth", &L::bonushealth)
       .field("reward", &L::reward)
       .field("rewardText", &L::rewardText)
+      .field("deployEffect", &L::deployEffect)
       .op("SpawnArcher1", &L::SpawnArcher1)
       .op("SpawnMage1", &L::SpawnMage1)
       .op("SpawnWarrior", &L::SpawnWarrior)

@@ -43,6 +43,8 @@ class LevelManager : public Singleton<LevelManager> {
   int32_t bonushealth = 0;
   int32_t reward = 0;
   Ref<Text> rewardText;
+  // A short flash where a unit is deployed (none when unset).
+  Prefab deployEffect;
 
   void on_create() override;
   void on_start() override;

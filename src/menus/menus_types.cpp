@@ -4,11 +4,13 @@
 #include "menus/ads_manager.h"
 #include "menus/audio_manager.h"
 #include "menus/level_loader.h"
+#include "menus/refusal_feedback.h"
 #include "menus/ui_manager.h"
 
 namespace lk {
 
 void register_menus_types(Registry& r) {
+  register_refusal_feedback(r);
   r.add_record<Sound>("Sound")
       .field("name", &Sound::name)
       .field("clip", &Sound::clip)
