@@ -3,6 +3,7 @@
 #include "battle/execution_order.h"
 #include "progression/activate_level.h"
 #include "progression/add_listener.h"
+#include "progression/afford_look.h"
 #include "progression/avatar_select.h"
 #include "progression/gold_per_second.h"
 #include "progression/market_control.h"
@@ -243,6 +244,7 @@ void register_progression_types(Registry& registry) {
   register_avatar_select(registry);
   register_incomes(registry);
   register_stars(registry);
+  register_afford_look(registry);
 }
 
 }  // namespace lk
