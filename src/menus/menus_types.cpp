@@ -53,6 +53,7 @@ void register_menus_types(Registry& r) {
       .field("isMainmenu", &AdsManager::isMainmenu)
       .field("odul", &AdsManager::odul)
       .field("doublerewardButton", &AdsManager::doublerewardButton)
+      .field("paidNotice", &AdsManager::paidNotice)
       .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
       .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
 }
