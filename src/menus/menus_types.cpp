@@ -4,6 +4,7 @@
 #include "menus/ads_manager.h"
 #include "menus/audio_manager.h"
 #include "menus/level_loader.h"
+#include "menus/music_switch.h"
 #include "menus/refusal_feedback.h"
 #include "menus/ui_manager.h"
 
@@ -11,6 +12,7 @@ namespace lk {
 
 void register_menus_types(Registry& r) {
   register_refusal_feedback(r);
+  register_music_switch(r);
   r.add_record<Sound>("Sound")
       .field("name", &Sound::name)
       .field("clip", &Sound::clip)
