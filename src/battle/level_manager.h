@@ -67,6 +67,8 @@ class LevelManager : public Singleton<LevelManager> {
 
   // The win or the lose panel is up.
   bool result_shown() const;
+  // Units deployed in this battle.
+  int deployments() const { return deployments_; }
   // The stars of the win shown (1..3), 0 before a win.
   int earned_stars() const { return stars_; }
 
@@ -79,6 +81,7 @@ class LevelManager : public Singleton<LevelManager> {
   Ref<GameObject> tower_;
   int32_t tower_start_health_ = 0;
   int stars_ = 0;
+  int deployments_ = 0;
 
   void find_point(int point);
   bool point_missing(int point) const { return (missing_points_ >> point) & 1u; }

@@ -73,6 +73,7 @@ void LevelManager::deploy(const Prefab& unit, const char* unit_name, Vec3 positi
   play_sound(engine(), "Deploy");
   if (deployEffect) engine().clone(deployEffect, position, Quat{});
   if (counter) ++*counter;
+  ++deployments_;
   myGold -= price;
   show_gold();
   refresh_hud();

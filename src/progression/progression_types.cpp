@@ -5,6 +5,7 @@
 #include "progression/add_listener.h"
 #include "progression/afford_look.h"
 #include "progression/avatar_select.h"
+#include "progression/first_time_hint.h"
 #include "progression/gold_per_second.h"
 #include "progression/market_control.h"
 #include "progression/settings.h"
@@ -245,6 +246,7 @@ void register_progression_types(Registry& registry) {
   register_incomes(registry);
   register_stars(registry);
   register_afford_look(registry);
+  register_first_time_hint(registry);
 }
 
 }  // namespace lk
