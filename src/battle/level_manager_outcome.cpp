@@ -17,7 +17,7 @@ void LevelManager::Win() {
   // Rated before the panel opens, so the panel shows the stars; a second call keeps the first.
   if (stars_ == 0) stars_ = stars::rating(tower_health(), tower_start_health_);
   if (WINPANEL) WINPANEL->set_active(true);
-  if (rewardText) rewardText->text = "+" + std::to_string(reward);
+  if (rewardText) rewardText->text = std::string("+").append(std::to_string(reward));
 }
 
 void LevelManager::Lose() {
@@ -59,7 +59,7 @@ void LevelManager::Next() {
 
 void LevelManager::BonusHealth(int bonuss) {
   bonushealth = bonuss;
-  std::string label = "+" + std::to_string(bonushealth);
+  std::string label = std::string("+").append(std::to_string(bonushealth));
   for (playerHealth* health : engine().find_all<playerHealth>()) {
     health->currentHealth += bonushealth;
     GameObject* popup = engine().clone(healthCanvas, health->game_object().position(), Quat{});

@@ -39,6 +39,7 @@ struct EngineConfig {
   std::string prefs_path = ":memory:";
   std::string ads_outcome = "finished";
   bool log_echo = true;
+  bool log_info = false;  // echo information lines too, not only warnings and errors
 };
 
 // An asynchronous scene load: progress 0..0.9 while preparing, done once swapped in.

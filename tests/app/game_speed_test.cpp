@@ -10,7 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/frame_pacer.h"
+#include "app/picture_group.h"
 #include "battle/level_manager.h"
 #include "content/game_world.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FramePacer, PollsTheFirstAndPresentsTheLastFrameOfEachPicture) {
+TEST(PictureGroup, PollsTheFirstAndPresentsTheLastFrameOfEachPicture) {
   struct Case {
     int speed;
     const char* polls;     // per game frame: 'p' polled, '.' not
@@ -27,7 +27,7 @@ TEST(FramePacer, PollsTheFirstAndPresentsTheLastFrameOfEachPicture) {
   };
   const Case cases[] = {{1, "pppppp", "xxxxxx"}, {2, "p.p.p.", ".x.x.x"}, {3, "p..p..", "..x..x"}};
   for (const Case& c : cases) {
-    FramePacer pacer;
+    PictureGroup pacer;
     std::string polls, presents;
     for (int f = 0; f < 6; ++f) {
       polls += pacer.polls() ? 'p' : '.';
@@ -38,8 +38,8 @@ TEST(FramePacer, PollsTheFirstAndPresentsTheLastFrameOfEachPicture) {
   }
 }
 
-TEST(FramePacer, ASlowerSpeedEndsThePictureAtOnce) {
-  FramePacer pacer;
+TEST(PictureGroup, ASlowerSpeedEndsThePictureAtOnce) {
+  PictureGroup pacer;
   EXPECT_FALSE(pacer.advance(3));
   EXPECT_TRUE(pacer.advance(1)) << "a battle at 3x left for the menu";
   EXPECT_TRUE(pacer.polls());
@@ -92,7 +92,7 @@ TEST(GameSpeed, OnePressAt3xDeploysOnce) {
   LevelManager::Instance()->myGold = 5000;
   Vec2 at;
   ASSERT_TRUE(g.w->ui().screen_center(*g.at("Battle/HUD/UnitBar/Archer/Level1"), at));
-  FramePacer pacer;
+  PictureGroup pacer;
   int pictures = 0;
   for (int frame = 0; frame < 12; ++frame) {
     if (pacer.polls()) {

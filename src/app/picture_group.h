@@ -4,7 +4,7 @@
 // key reaches exactly one game frame, and only the last one is presented.
 namespace lk {
 
-class FramePacer {
+class PictureGroup {
  public:
   // Before a game frame: whether the window is polled for it.
   bool polls() const { return done_ == 0; }
