@@ -7,8 +7,8 @@
 #include "combat/warrior.h"
 #include "platform/prefs.h"
 #include "progression/currency.h"
-#include "progression/keys.h"
 #include "progression/stars.h"
+#include "shared/keys.h"
 
 namespace lk {
 
