@@ -19,6 +19,7 @@
 #include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"
 #include "platform/input.h"
@@ -146,10 +147,7 @@ int run_game(const Options& o) {
       return 2;
     }
     try {
-      e.input().load_script(nlohmann::json::parse(text), *o.input);
-    } catch (const nlohmann::json::parse_error& ex) {
-      std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", o.input->c_str(), ex.what());
-      return 2;
+      e.input().load_script(parse_content_json(text, *o.input), *o.input);
     } catch (const ContentError& ex) {
       std::fprintf(stderr, "lanekeep: %s\n", ex.what());
       return 2;
