@@ -8,12 +8,12 @@
 #include "combat/enemy_health.h"
 #include "combat/text_popup.h"
 #include "menus/audio_manager.h"
+#include "projectiles/flight.h"
 
 namespace lk {
 
 namespace {
 constexpr float kReturnDelay = 0.1f;
-constexpr float kRadToDeg = 57.29577951f;
 }  // namespace
 
 void MoveTowards::on_enable() {
@@ -25,29 +25,16 @@ void MoveTowards::on_enable() {
   FindClosestEnemyAI();
   GameObject* target = currentEnemies.get();
   if (!target) {
-    return_if_stranded();
+    return_if_stranded(game_object(), movement);
     return;
   }
-  GameObject& self = game_object();
-  Vec3 d = target->position() - self.position();
-  self.set_rotation(Quat::axis_angle({0, 0, 1}, std::atan2(d.y, d.x) * kRadToDeg));
-  float len = d.length();
-  if (len > 0) movement = {d.x / len, d.y / len};
-  if (auto* sr = get_component<SpriteRenderer>()) sr->visible = true;
-}
-
-void MoveTowards::return_if_stranded() {
-  // Nothing to aim at: a first flight would hang at its shot point and a flight after a hit
-  // would go on unseen, so either goes back to its pool at once.
-  const auto* sr = get_component<SpriteRenderer>();
-  if ((movement.x == 0 && movement.y == 0) || (sr && !sr->visible)) game_object().set_active(false);
+  aim_at(game_object(), *target, movement);
 }
 
 void MoveTowards::on_start() {
   rb = get_component<Rigidbody2D>();
   if (king_selected(king::Damage)) {
-    damageminvalue += damageminvalue / 5;
-    damagemaxvalue += damagemaxvalue / 5;
+    king::add_damage_bonus(damageminvalue, damagemaxvalue);
   }
 }
 
@@ -60,8 +47,7 @@ void MoveTowards::on_fixed_update() {
 }
 
 void MoveTowards::moveCharacter(Vec2 direction) {
-  if (Rigidbody2D* body = rb.get())
-    body->move_position(body->position() + direction * (moveSpeed * engine().fixed_delta_time()));
+  fly(engine(), rb.get(), direction, moveSpeed);
 }
 
 void MoveTowards::on_trigger_enter(Collider2D& other) {

@@ -6,13 +6,13 @@
 #include "combat/combat_rules.h"
 #include "combat/player_health.h"
 #include "combat/text_popup.h"
+#include "projectiles/flight.h"
 #include "projectiles/move_towards.h"
 
 namespace lk {
 
 namespace {
 constexpr float kReturnDelay = 0.1f;
-constexpr float kRadToDeg = 57.29577951f;
 constexpr int kUnitLayer = 8;
 }  // namespace
 
@@ -27,22 +27,10 @@ void MoveTowardsEnemy::on_enable() {
   FindClosestEnemyAI();
   GameObject* target = currentEnemies.get();
   if (!target) {
-    return_if_stranded();
+    return_if_stranded(game_object(), movement);
     return;
   }
-  GameObject& self = game_object();
-  Vec3 d = target->position() - self.position();
-  self.set_rotation(Quat::axis_angle({0, 0, 1}, std::atan2(d.y, d.x) * kRadToDeg));
-  float len = d.length();
-  if (len > 0) movement = {d.x / len, d.y / len};
-  if (auto* sr = get_component<SpriteRenderer>()) sr->visible = true;
-}
-
-void MoveTowardsEnemy::return_if_stranded() {
-  // Nothing to aim at: a first flight would hang at its shot point and a flight after a hit
-  // would go on unseen, so either goes back to its pool at once.
-  const auto* sr = get_component<SpriteRenderer>();
-  if ((movement.x == 0 && movement.y == 0) || (sr && !sr->visible)) game_object().set_active(false);
+  aim_at(game_object(), *target, movement);
 }
 
 void MoveTowardsEnemy::on_start() {
@@ -58,8 +46,7 @@ void MoveTowardsEnemy::on_fixed_update() {
 }
 
 void MoveTowardsEnemy::moveCharacter(Vec2 direction) {
-  if (Rigidbody2D* body = rb.get())
-    body->move_position(body->position() + direction * (moveSpeed * engine().fixed_delta_time()));
+  fly(engine(), rb.get(), direction, moveSpeed);
 }
 
 void MoveTowardsEnemy::on_trigger_enter(Collider2D& other) {

@@ -44,7 +44,6 @@ class MoveTowardsEnemy : public Behaviour {
   // Damage, text and tint of one struck player-side object.
   void hit(GameObject& target, int32_t damage, bool critical);
   Routine ArrowDestroy();
-  void return_if_stranded();
   Routine Deactivate();
 };
 
