@@ -21,6 +21,8 @@ class Painter {
   // drawn through the renderer, which is what a GPU renderer wants.
   Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log);
 
+  // A software painter's renderer now draws into `software_target` (the same size or not).
+  void retarget(SDL_Surface* software_target) { target_ = software_target; }
   // Clears to the list's colour and draws its commands in order; the caller presents.
   void paint(const DrawList& list);
 

@@ -26,18 +26,18 @@ std::string key_name(SDL_Keycode key) {
 
 class SdlWindow final : public Window {
  public:
-  // A GPU renderer gets drawn on directly; a software one shows a frame drawn offscreen,
-  // exactly as screenshots are.
+  // A GPU renderer gets drawn on directly; a software one paints straight into the window's
+  // pixels when they have the logical size, else shows a frame drawn offscreen, exactly as
+  // screenshots are.
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool software, int w, int h, Log& log)
       : window_(window),
         renderer_(renderer),
         id_(SDL_GetWindowID(window)),
         logical_w_(w),
-        logical_h_(h) {
-    if (software)
-      offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log);
-    else
-      painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
+        logical_h_(h),
+        log_(log),
+        software_(software) {
+    if (!software) painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
   }
 
   ~SdlWindow() override {
@@ -65,12 +65,10 @@ class SdlWindow final : public Window {
       logical_h_ = list.height;
       SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
     }
-    if (painter_) {
+    if (software_)
+      paint_software(list);
+    else
       painter_->paint(list);
-    } else {
-      offscreen_->draw(list);
-      show_offscreen();
-    }
     SDL_RenderPresent(renderer_);
   }
 
@@ -133,6 +131,24 @@ class SdlWindow final : public Window {
     return {f.x * logical_w_, f.y * logical_h_};
   }
 
+  // One set of caches at a time: switching between the two ways starts them afresh.
+  void paint_software(const DrawList& list) {
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (pixels && pixels->w == list.width && pixels->h == list.height) {
+      offscreen_.reset();
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = nullptr;
+      if (!painter_) painter_ = std::make_unique<sdl::Painter>(renderer_, pixels, log_);
+      painter_->retarget(pixels);  // a resized window gets new pixels
+      painter_->paint(list);
+      return;
+    }
+    painter_.reset();
+    if (!offscreen_) offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log_);
+    offscreen_->draw(list);
+    show_offscreen();
+  }
+
   void show_offscreen() {
     SDL_Surface* pixels = offscreen_->surface();
     if (!pixels) return;
@@ -159,6 +175,8 @@ class SdlWindow final : public Window {
   SDL_Renderer* renderer_;
   Uint32 id_;
   int logical_w_, logical_h_;
+  Log& log_;
+  bool software_;
   std::unique_ptr<sdl::Painter> painter_;
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
   SDL_Texture* frame_ = nullptr;
