@@ -10,7 +10,7 @@ ImageCache::ImageCache(SDL_Renderer* texture_renderer, Log& log)
     : texture_renderer_(texture_renderer), log_(log), fonts_(log) {}
 
 ImageCache::~ImageCache() {
-  for (auto& [path, image] : sprites_) destroy(image);
+  for (auto& [path, sprite] : sprites_) destroy(sprite.image);
   for (auto& [key, label] : labels_) destroy(label.image);
 }
 
@@ -61,15 +61,56 @@ Image ImageCache::adopt(SDL_Surface* surface) {
   return image;
 }
 
-const Image* ImageCache::sprite(std::string_view path) {
+const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
   auto it = sprites_.find(path);
   if (it == sprites_.end()) {
     std::string name(path);
     Image image = load(name);
     if (!image) log_.warning("sprite '" + name + "' could not be loaded: " + error_text());
-    it = sprites_.emplace(std::move(name), image).first;
+    it = sprites_.emplace(std::move(name), Sprite{image, 0, false}).first;
   }
-  return it->second ? &it->second : nullptr;
+  it->second.last_used = frame;
+  return it->second.image ? &it->second.image : nullptr;
+}
+
+ImageCache::Sprite* ImageCache::entry_of(const Image* sprite) {
+  for (auto& [path, entry] : sprites_)
+    if (&entry.image == sprite) return &entry;
+  return nullptr;
+}
+
+void ImageCache::drop_source(const Image* sprite) {
+  Sprite* entry = entry_of(sprite);
+  if (!entry || entry->keep || !entry->image.surface) return;
+  SDL_FreeSurface(entry->image.surface);
+  entry->image.surface = nullptr;
+  entry->image.dropped = true;
+}
+
+bool ImageCache::restore(const Image* sprite) {
+  for (auto& [path, entry] : sprites_) {
+    if (&entry.image != sprite) continue;
+    if (entry.image.surface) return true;
+    Image image = load(path);
+    if (!image.surface) return false;
+    entry.image = image;
+    entry.keep = true;
+    return true;
+  }
+  return false;
+}
+
+void ImageCache::trim(std::uint64_t frame, const std::function<void(const Image&)>& released) {
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.last_used == frame) {
+      ++it;
+      continue;
+    }
+    released(it->second.image);
+    destroy(it->second.image);
+    it = sprites_.erase(it);
+  }
+  sweep(frame + kEvictAfterFrames, released);
 }
 
 Image ImageCache::load(const std::string& path) {
@@ -79,6 +120,15 @@ Image ImageCache::load(const std::string& path) {
   // an alpha channel takes the canvas's own, so that drawing it is a plain copy.
   bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || loaded->format->palette ||
                SDL_HasColorKey(loaded);
+  if (!alpha && !texture_renderer_ && loaded->format->BytesPerPixel == 3) {
+    Image big{nullptr, loaded, loaded->w, loaded->h};
+    big.opaque = true;
+    // Only ever scaled, straight from its own layout: a converted copy would be a third bigger.
+    if (large(big)) {
+      SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);
+      return big;
+    }
+  }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(
       loaded, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
   SDL_FreeSurface(loaded);

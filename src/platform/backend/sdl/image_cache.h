@@ -1,8 +1,10 @@
 #pragma once
-// Sprites loaded once per path, and labels rasterised once per (font, size, alignment, text)
-// and released when left undrawn for a while. Images become textures on a GPU renderer and
-// stay plain surfaces for the software painter, opaque ones in the canvas's own XRGB layout; a
-// picture of a single colour keeps no pixels at all.
+// Sprites loaded once per path and kept until a scene change leaves them undrawn, and labels
+// rasterised once per (font, size, alignment, text) and released when left undrawn for a
+// while. Images become textures on a GPU renderer and stay plain surfaces for the software
+// painter, opaque ones in the canvas's own XRGB layout; a picture of a single colour keeps no
+// pixels at all. A big opaque picture keeps its decoded RGB layout, and the software painter
+// frees its pixels once it has its scaled copy.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,8 +29,20 @@ class ImageCache {
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
+  // Pictures of at least this many bytes (as 32-bit pixels) count as big.
+  static constexpr std::size_t kLargeBytes = 1u << 20;
+  static bool large(const Image& image) {
+    return static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h) * 4 >= kLargeBytes;
+  }
+
   // nullptr when the file cannot be loaded; that is warned about once per path.
-  const Image* sprite(std::string_view path);
+  const Image* sprite(std::string_view path, std::uint64_t frame);
+  // Frees the pixels of a sprite whose copies are made, unless it was restored before.
+  void drop_source(const Image* sprite);
+  // Decodes a dropped sprite again, for good; false when that fails.
+  bool restore(const Image* sprite);
+  // Releases sprites and labels not drawn in `frame`, telling `released` about each first.
+  void trim(std::uint64_t frame, const std::function<void(const Image&)>& released);
   // nullptr when the text is empty or cannot be rendered.
   const Image* label(std::string_view font, int pixel_size, TextAlign align, std::string_view text,
                      std::uint64_t frame);
@@ -70,8 +84,14 @@ class ImageCache {
     Image image;
     std::uint64_t last_used = 0;
   };
+  struct Sprite {
+    Image image;
+    std::uint64_t last_used = 0;
+    bool keep = false;  // decoded again after a drop: shown in more ways than one copy
+  };
 
   Image load(const std::string& path);
+  Sprite* entry_of(const Image* sprite);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
   // this cache hands out.
@@ -81,7 +101,7 @@ class ImageCache {
   Log& log_;
   FontCache fonts_;
   // Failures are stored as empty images, so they are neither retried nor warned about again.
-  std::unordered_map<std::string, Image, StringHash, std::equal_to<>> sprites_;
+  std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>> sprites_;
   std::unordered_map<Key, Label, KeyHash, KeyEqual> labels_;
 };
 

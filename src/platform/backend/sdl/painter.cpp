@@ -51,15 +51,30 @@ void Painter::paint(const DrawList& list) {
     }
   }
   SDL_RenderFlush(renderer_);
+  tidy(list.scene);
+}
+
+void Painter::tidy(int scene) {
+  auto forget = [&](const Image& image) { variants_.forget(image); };
+  for (const Image* image : copied_big_) images_.drop_source(image);
+  copied_big_.clear();
+  if (scene != scene_) {
+    // The first frame of a scene shows most of what it needs; the rest loads as it appears.
+    if (scene_ != -1) {
+      images_.trim(frame_, forget);
+      variants_.sweep_unused_since(frame_);
+    }
+    scene_ = scene;
+  }
   if (frame_ % kSweepEveryFrames == 0) {
-    images_.sweep(frame_, [&](const Image& image) { variants_.forget(image.surface); });
+    images_.sweep(frame_, forget);
     variants_.sweep(frame_);
   }
 }
 
 void Painter::draw_sprite(const DrawCommand& c) {
   if (outside_view(c.center, c.size, c.angle)) return;
-  const Image* image = images_.sprite(c.asset);
+  const Image* image = images_.sprite(c.asset, frame_);
   if (image && image->solid)
     draw_solid(c.center, c.size, c.angle,
                {c.color.r * image->color.r / 255.0f, c.color.g * image->color.g / 255.0f,
@@ -151,14 +166,27 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
   bool untouched = w == image.w && h == image.h && degrees == 0 && !flip_x && !flip_y &&
                    col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   // An opaque picture drawn as it is needs no copy: blitting it is already a row copy.
-  const Image& baked =
-      untouched && image.opaque
-          ? image
-          : variants_.get(image, Shape{w, h, degrees, flip_x, flip_y, col}, frame_);
-  if (!baked) return;
+  bool as_it_is =
+      untouched && image.opaque && image.surface && image.surface->format->BytesPerPixel == 4;
+  Shape shape{w, h, degrees, flip_x, flip_y, col};
   // Whole-pixel placement keeps the blit unscaled.
+  SDL_Rect whole{static_cast<int>(std::lround(center.x - w / 2.0f)),
+                 static_cast<int>(std::lround(center.y - h / 2.0f)), w, h};
+  if (!as_it_is && degrees % 180 == 0 && w * h > view_w_ * view_h_ / 2) {
+    // A big copy is cut to the view (a half turn is a mirrored copy, cut where it lands): the
+    // rest of it would never be seen.
+    SDL_Rect view{0, 0, view_w_, view_h_}, seen;
+    if (!SDL_IntersectRect(&whole, &view, &seen)) return;
+    shape.part = {seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
+  }
+  if (!as_it_is && image.dropped && !variants_.has(image, shape) && !images_.restore(&image))
+    return;
+  const Image& baked = as_it_is ? image : variants_.get(image, shape, frame_);
+  if (!baked) return;
+  if (!as_it_is && ImageCache::large(image) && image.surface) copied_big_.push_back(&image);
   SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),
                static_cast<int>(std::lround(center.y - baked.h / 2.0f)), baked.w, baked.h};
+  if (shape.part.w > 0) dst = {whole.x + shape.part.x, whole.y + shape.part.y, baked.w, baked.h};
   // Rects queued through the renderer must land before this blit covers them.
   SDL_RenderFlush(renderer_);
   SDL_BlitSurface(baked.surface, nullptr, target_, &dst);

@@ -2,6 +2,7 @@
 // Draws a DrawList onto an SDL_Renderer. The offscreen canvas and the window share this, so a
 // screenshot shows what the window shows.
 #include <cstdint>
+#include <vector>
 
 #include "platform/backend/sdl/image_cache.h"
 #include "platform/backend/sdl/variant_cache.h"
@@ -40,11 +41,16 @@ class Painter {
   void draw_text(const DrawCommand& c);
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
                   Color color);
+  // After a frame: big pictures give up their pixels once copied; a new scene lets go of
+  // what the old one drew.
+  void tidy(int scene);
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::uint64_t frame_ = 0;
   int view_w_ = 0, view_h_ = 0;
+  int scene_ = -1;
+  std::vector<const Image*> copied_big_;  // big sprites baked this frame
   ImageCache images_;
   VariantCache variants_;
 };

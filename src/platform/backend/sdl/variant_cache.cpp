@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/backend/sdl/image_cache.h"
 #include "platform/backend/sdl/scale.h"
 
 namespace lk::sdl {
@@ -12,6 +13,12 @@ std::uint64_t pack_geometry(const Shape& s) {
   return static_cast<std::uint64_t>(s.w & 0xFFFF) | static_cast<std::uint64_t>(s.h & 0xFFFF) << 16 |
          static_cast<std::uint64_t>(s.angle & 0x1FF) << 32 |
          static_cast<std::uint64_t>(s.flip_x) << 41 | static_cast<std::uint64_t>(s.flip_y) << 42;
+}
+
+std::uint64_t pack_part(const SDL_Rect& r) {
+  return static_cast<std::uint64_t>(r.x & 0xFFFF) | static_cast<std::uint64_t>(r.y & 0xFFFF) << 16 |
+         static_cast<std::uint64_t>(r.w & 0xFFFF) << 32 |
+         static_cast<std::uint64_t>(r.h & 0xFFFF) << 48;
 }
 
 std::uint32_t pack_tint(SDL_Color c) {
@@ -55,14 +62,30 @@ VariantCache::~VariantCache() {
   for (auto& [key, v] : variants_) destroy(v.image);
 }
 
-const Image& VariantCache::get(const Image& source, const Shape& requested, std::uint64_t frame) {
+Shape VariantCache::normalised(const Shape& requested) {
   Shape shape = requested;
   if (shape.angle == 180) {  // a half turn is both mirrors
     shape.angle = 0;
     shape.flip_x = !shape.flip_x;
     shape.flip_y = !shape.flip_y;
   }
-  Key key{source.surface, pack_geometry(shape), pack_tint(shape.tint)};
+  if (shape.angle != 0 || (shape.part.x == 0 && shape.part.y == 0 && shape.part.w == shape.w &&
+                           shape.part.h == shape.h))
+    shape.part = {};
+  return shape;
+}
+
+VariantCache::Key VariantCache::key_of(const Image& source, const Shape& shape) {
+  return {&source, pack_geometry(shape), pack_part(shape.part), pack_tint(shape.tint)};
+}
+
+bool VariantCache::has(const Image& source, const Shape& shape) const {
+  return variants_.count(key_of(source, normalised(shape))) != 0;
+}
+
+const Image& VariantCache::get(const Image& source, const Shape& requested, std::uint64_t frame) {
+  Shape shape = normalised(requested);
+  Key key = key_of(source, shape);
   auto it = variants_.find(key);
   if (it == variants_.end()) {
     if (bytes_ > kBudgetBytes) trim_to(kBudgetBytes / 4 * 3, frame);
@@ -75,6 +98,7 @@ const Image& VariantCache::get(const Image& source, const Shape& requested, std:
 }
 
 Image VariantCache::bake(const Image& source, const Shape& shape) {
+  if (!source.surface) return {};
   if (shape.angle == 0) return bake_unturned(source, shape);
   double radians = shape.angle * std::numbers::pi / 180.0;
   double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
@@ -111,12 +135,20 @@ Image VariantCache::bake(const Image& source, const Shape& shape) {
 }
 
 Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
+  if (!source.surface) return {};
   // An opaque copy drawn without blending is a plain row copy onto the canvas.
   bool opaque = source.opaque && shape.tint.a == 255;
+  bool cut = shape.part.w > 0 && shape.part.h > 0;
+  int w = cut ? shape.part.w : shape.w, h = cut ? shape.part.h : shape.h;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
-      0, shape.w, shape.h, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+      0, w, h, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
   if (!out) return {};
-  if (!scale_linear(source.surface, out, {shape.flip_x, shape.flip_y, shape.tint, source.opaque})) {
+  ScaleJob job{shape.flip_x, shape.flip_y, shape.tint, source.opaque};
+  // Big pictures, and any not in 32-bit pixels, go through the scaler that can cut.
+  bool whole = !cut && source.surface->format->BytesPerPixel == 4 && !ImageCache::large(source);
+  if (whole ? !scale_linear(source.surface, out, job)
+            : !scale_part(source.surface, shape.w, shape.h, cut ? shape.part.x : 0,
+                          cut ? shape.part.y : 0, out, job)) {
     SDL_FreeSurface(out);
     return {};
   }
@@ -126,7 +158,7 @@ Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(out, 1);
   }
-  Image image{nullptr, out, shape.w, shape.h};
+  Image image{nullptr, out, w, h};
   image.opaque = opaque;
   return image;
 }
@@ -144,8 +176,8 @@ void VariantCache::release_if(Pred pred) {
   }
 }
 
-void VariantCache::forget(const SDL_Surface* source) {
-  release_if([&](const Key& key, const Variant&) { return key.source == source; });
+void VariantCache::forget(const Image& source) {
+  release_if([&](const Key& key, const Variant&) { return key.source == &source; });
 }
 
 // Oldest first, and never one drawn in the current frame.
@@ -167,6 +199,10 @@ void VariantCache::trim_to(std::size_t target, std::uint64_t frame) {
 
 void VariantCache::sweep(std::uint64_t frame) {
   release_if([&](const Key&, const Variant& v) { return frame - v.last_used > kEvictAfterFrames; });
+}
+
+void VariantCache::sweep_unused_since(std::uint64_t frame) {
+  release_if([&](const Key&, const Variant& v) { return v.last_used < frame; });
 }
 
 }  // namespace lk::sdl

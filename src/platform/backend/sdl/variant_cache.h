@@ -17,31 +17,40 @@ struct Shape {
   int angle = 0;     // whole degrees clockwise, 0..359
   bool flip_x = false, flip_y = false;
   SDL_Color tint{255, 255, 255, 255};
+  // Unturned only: the cut of the w x h copy to make (all of it when empty). A big picture
+  // partly off the view keeps only what can be seen.
+  SDL_Rect part{0, 0, 0, 0};
 };
 
 class VariantCache {
  public:
-  // Past this many bytes of copies, the least recently drawn ones go early.
-  static constexpr std::size_t kBudgetBytes = 64u << 20;
+  // Past this many bytes of copies, the least recently drawn ones go early: a few full
+  // screens, far more than a frame of the game draws.
+  static constexpr std::size_t kBudgetBytes = 12u << 20;
 
   VariantCache() = default;
   ~VariantCache();
   VariantCache(const VariantCache&) = delete;
   VariantCache& operator=(const VariantCache&) = delete;
 
-  // `source` (a surface image) in `shape`: its size is the turned bounding box, centred on the
-  // original's centre. An empty image when baking failed.
+  // `source` (a surface image, which its cache keeps at one address) in `shape`: its size is the
+  // turned bounding box, centred on the original's centre. An empty image when baking failed.
   const Image& get(const Image& source, const Shape& shape, std::uint64_t frame);
-  // Drops every copy of a surface that is about to be freed.
-  void forget(const SDL_Surface* source);
+  // Whether `get` would find the copy made already (so the source's pixels are not needed).
+  bool has(const Image& source, const Shape& shape) const;
+  // Drops every copy of an image that is about to be freed.
+  void forget(const Image& source);
   void sweep(std::uint64_t frame);
+  // Releases every copy not drawn in `frame`.
+  void sweep_unused_since(std::uint64_t frame);
   std::size_t size() const { return variants_.size(); }
   std::size_t bytes() const { return bytes_; }
 
  private:
   struct Key {
-    const SDL_Surface* source;
+    const Image* source;
     std::uint64_t geometry;
+    std::uint64_t part;
     std::uint32_t tint;
     bool operator==(const Key&) const = default;
   };
@@ -49,9 +58,12 @@ class VariantCache {
     std::size_t operator()(const Key& k) const {
       std::size_t h = std::hash<const void*>{}(k.source);
       h = h * 1000003 ^ std::hash<std::uint64_t>{}(k.geometry);
+      h = h * 1000003 ^ std::hash<std::uint64_t>{}(k.part);
       return h * 1000003 ^ k.tint;
     }
   };
+  static Shape normalised(const Shape& shape);
+  static Key key_of(const Image& source, const Shape& shape);
   struct Variant {
     Image image;
     std::uint64_t last_used = 0;
