@@ -3,8 +3,8 @@
 // rasterised once per (font, size, alignment, text) and released when left undrawn for a
 // while. Images become textures on a GPU renderer and stay plain surfaces for the software
 // painter, opaque ones in the canvas's own XRGB layout; a picture of a single colour keeps no
-// pixels at all. A big opaque picture keeps its decoded RGB layout, and the software painter
-// frees its pixels once it has its scaled copy.
+// pixels at all. A big opaque picture keeps its decoded RGB layout. The software painter frees
+// a sprite's pixels once it has its copy, and decodes them again (for good) if another is needed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +41,19 @@ class ImageCache {
   void drop_source(const Image* sprite);
   // Decodes a dropped sprite again, for good; false when that fails.
   bool restore(const Image* sprite);
+  // Releases sprites whose paths are not in `kept`, telling `released` about each first.
+  template <class Set>
+  void release_sprites_except(const Set& kept, const std::function<void(const Image&)>& released) {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+      if (kept.count(it->first)) {
+        ++it;
+        continue;
+      }
+      released(it->second.image);
+      destroy(it->second.image);
+      it = sprites_.erase(it);
+    }
+  }
   // Releases sprites and labels not drawn in `frame`, telling `released` about each first.
   void trim(std::uint64_t frame, const std::function<void(const Image&)>& released);
   // nullptr when the text is empty or cannot be rendered.

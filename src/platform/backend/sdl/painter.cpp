@@ -1,7 +1,12 @@
 #include "platform/backend/sdl/painter.h"
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <numbers>
+#include <string_view>
+#include <unordered_set>
 
 namespace lk::sdl {
 namespace {
@@ -36,6 +41,7 @@ void Painter::paint(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (list.scene != scene_ && scene_ != -1) let_go_before(list);
   for (const DrawCommand& c : list.commands) {
     if (c.color.a <= 0) continue;
     switch (c.kind) {
@@ -54,15 +60,26 @@ void Painter::paint(const DrawList& list) {
   tidy(list.scene);
 }
 
+// The old scene's pictures go before the new scene's are decoded, so both never coexist.
+void Painter::let_go_before(const DrawList& list) {
+  std::unordered_set<std::string_view> drawn;
+  for (const DrawCommand& c : list.commands)
+    if (c.kind == DrawCommand::Kind::Sprite) drawn.insert(c.asset);
+  images_.release_sprites_except(drawn, [&](const Image& image) { variants_.forget(image); });
+}
+
 void Painter::tidy(int scene) {
   auto forget = [&](const Image& image) { variants_.forget(image); };
-  for (const Image* image : copied_big_) images_.drop_source(image);
-  copied_big_.clear();
+  for (const Image* image : copied_) images_.drop_source(image);
+  copied_.clear();
   if (scene != scene_) {
     // The first frame of a scene shows most of what it needs; the rest loads as it appears.
     if (scene_ != -1) {
       images_.trim(frame_, forget);
       variants_.sweep_unused_since(frame_);
+#ifdef __GLIBC__
+      malloc_trim(0);  // many small pictures were freed: hand their pages back
+#endif
     }
     scene_ = scene;
   }
@@ -80,7 +97,7 @@ void Painter::draw_sprite(const DrawCommand& c) {
                {c.color.r * image->color.r / 255.0f, c.color.g * image->color.g / 255.0f,
                 c.color.b * image->color.b / 255.0f, c.color.a * image->color.a / 255.0f});
   else if (image)
-    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color);
+    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color, true);
   else
     draw_rect(c.center, c.size, c.angle,
               {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, c.color.a});
@@ -149,7 +166,7 @@ void Painter::draw_text(const DrawCommand& c) {
 }
 
 void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x,
-                         bool flip_y, Color color) {
+                         bool flip_y, Color color, bool sprite) {
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
   if (w <= 0 || h <= 0) return;
   SDL_Color col = to_sdl(color);
@@ -179,11 +196,11 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     if (!SDL_IntersectRect(&whole, &view, &seen)) return;
     shape.part = {seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
   }
-  if (!as_it_is && image.dropped && !variants_.has(image, shape) && !images_.restore(&image))
-    return;
+  bool fresh = !as_it_is && !variants_.has(image, shape);
+  if (fresh && image.dropped && !images_.restore(&image)) return;
   const Image& baked = as_it_is ? image : variants_.get(image, shape, frame_);
   if (!baked) return;
-  if (!as_it_is && ImageCache::large(image) && image.surface) copied_big_.push_back(&image);
+  if (fresh && sprite) copied_.push_back(&image);
   SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),
                static_cast<int>(std::lround(center.y - baked.h / 2.0f)), baked.w, baked.h};
   if (shape.part.w > 0) dst = {whole.x + shape.part.x, whole.y + shape.part.y, baked.w, baked.h};

@@ -39,18 +39,20 @@ class Painter {
   // A one-colour picture, filled without any copy of it.
   void draw_solid(Vec2 center, Vec2 size, float angle, Color color);
   void draw_text(const DrawCommand& c);
+  // A sprite's pixels may be freed once copied; a label's stay.
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
-                  Color color);
-  // After a frame: big pictures give up their pixels once copied; a new scene lets go of
-  // what the old one drew.
+                  Color color, bool sprite = false);
+  // After a frame: sprites give up their pixels once copied; a new scene lets go of what the
+  // old one drew.
   void tidy(int scene);
+  void let_go_before(const DrawList& list);
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::uint64_t frame_ = 0;
   int view_w_ = 0, view_h_ = 0;
   int scene_ = -1;
-  std::vector<const Image*> copied_big_;  // big sprites baked this frame
+  std::vector<const Image*> copied_;  // sprites first copied this frame
   ImageCache images_;
   VariantCache variants_;
 };
