@@ -53,6 +53,10 @@ int run_game(const Options& o) {
     if (!window) std::fprintf(stderr, "lanekeep: no display could be opened; running headless\n");
   }
   cfg.headless = !window;
+  if (window)
+    cfg.prepare_pictures = [w = window.get()](const std::vector<std::string>& files) {
+      w->prepare(files);
+    };
   cfg.prefs_path =
       o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
 

@@ -35,6 +35,9 @@ class Window {
   virtual void poll(InputFrame& out) = 0;
   // Draws and presents (vsync). A list of another size changes the logical size.
   virtual void present(const DrawList& list) = 0;
+  // Decodes ahead, on the calling thread (any thread), those of `picture_files` that would take
+  // long to decode when first drawn.
+  virtual void prepare(const std::vector<std::string>& /*picture_files*/) {}
 };
 
 struct RenderCacheStats {

@@ -113,8 +113,16 @@ void ImageCache::trim(std::uint64_t frame, const std::function<void(const Image&
   sweep(frame + kEvictAfterFrames, released);
 }
 
-Image ImageCache::load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+void ImageCache::adopt_decoded(const std::string& path, SDL_Surface* loaded) {
+  if (sprites_.count(path)) {
+    SDL_FreeSurface(loaded);
+    return;
+  }
+  Image image = finish_load(loaded);
+  if (image) sprites_.emplace(path, Sprite{image, 0, false});
+}
+
+Image ImageCache::finish_load(SDL_Surface* loaded) {
   if (!loaded) return {};
   // One pixel layout for every image keeps the blitters on their fast paths; a picture without
   // an alpha channel takes the canvas's own, so that drawing it is a plain copy.

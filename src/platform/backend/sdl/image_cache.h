@@ -5,6 +5,8 @@
 // painter, opaque ones in the canvas's own XRGB layout; a picture of a single colour keeps no
 // pixels at all. A big opaque picture keeps its decoded RGB layout. The software painter frees
 // a sprite's pixels once it has its copy, and decodes them again (for good) if another is needed.
+#include <SDL_image.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +39,8 @@ class ImageCache {
 
   // nullptr when the file cannot be loaded; that is warned about once per path.
   const Image* sprite(std::string_view path, std::uint64_t frame);
+  // Takes a sprite decoded elsewhere (IMG_Load's surface, which it owns from now on).
+  void adopt_decoded(const std::string& path, SDL_Surface* loaded);
   // Frees the pixels of a sprite whose copies are made, unless it was restored before.
   void drop_source(const Image* sprite);
   // Decodes a dropped sprite again, for good; false when that fails.
@@ -103,7 +107,8 @@ class ImageCache {
     bool keep = false;  // decoded again after a drop: shown in more ways than one copy
   };
 
-  Image load(const std::string& path);
+  Image load(const std::string& path) { return finish_load(IMG_Load(path.c_str())); }
+  Image finish_load(SDL_Surface* loaded);
   Sprite* entry_of(const Image* sprite);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind

@@ -2,6 +2,7 @@
 // Draws a DrawList onto an SDL_Renderer. The offscreen canvas and the window share this, so a
 // screenshot shows what the window shows.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/backend/sdl/image_cache.h"
@@ -24,6 +25,10 @@ class Painter {
 
   // A software painter's renderer now draws into `software_target` (the same size or not).
   void retarget(SDL_Surface* software_target) { target_ = software_target; }
+  // Takes a picture decoded ahead (see PreparedPictures); it owns the surface from now on.
+  void adopt_decoded(const std::string& path, SDL_Surface* loaded) {
+    images_.adopt_decoded(path, loaded);
+  }
   // Clears to the list's colour and draws its commands in order; the caller presents.
   void paint(const DrawList& list);
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/backend/sdl/painter.h"
+#include "platform/backend/sdl/prepared_pictures.h"
 #include "platform/backend/sdl/software_canvas.h"
 #include "platform/log.h"
 #include "platform/video.h"
@@ -65,11 +66,17 @@ class SdlWindow final : public Window {
       logical_h_ = list.height;
       SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
     }
-    if (software_)
+    if (software_) {
       paint_software(list);
-    else
+    } else {
+      hand_over_prepared();
       painter_->paint(list);
+    }
     SDL_RenderPresent(renderer_);
+  }
+
+  void prepare(const std::vector<std::string>& picture_files) override {
+    prepared_.prepare(picture_files);
   }
 
  private:
@@ -140,13 +147,25 @@ class SdlWindow final : public Window {
       frame_ = nullptr;
       if (!painter_) painter_ = std::make_unique<sdl::Painter>(renderer_, pixels, log_);
       painter_->retarget(pixels);  // a resized window gets new pixels
+      hand_over_prepared();
       painter_->paint(list);
       return;
     }
     painter_.reset();
+    hand_over_prepared();
     if (!offscreen_) offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log_);
     offscreen_->draw(list);
     show_offscreen();
+  }
+
+  // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
+  void hand_over_prepared() {
+    for (auto& [path, surface] : prepared_.take()) {
+      if (painter_)
+        painter_->adopt_decoded(path, surface);
+      else
+        SDL_FreeSurface(surface);
+    }
   }
 
   void show_offscreen() {
@@ -179,6 +198,7 @@ class SdlWindow final : public Window {
   bool software_;
   std::unique_ptr<sdl::Painter> painter_;
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
+  sdl::PreparedPictures prepared_;
   SDL_Texture* frame_ = nullptr;
   int frame_w_ = 0, frame_h_ = 0;
   Vec2 pointer_;
