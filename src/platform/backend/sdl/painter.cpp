@@ -12,6 +12,8 @@ namespace lk::sdl {
 namespace {
 
 constexpr Color kMissingSprite{1, 0, 1, 1};
+// Degrees between the turns a sprite whose angle keeps changing is drawn at.
+constexpr int kTurnStep = 5;
 
 int whole_degrees(float angle) {
   int a = static_cast<int>(std::lround(angle)) % 360;
@@ -195,6 +197,12 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     SDL_Rect view{0, 0, view_w_, view_h_}, seen;
     if (!SDL_IntersectRect(&whole, &view, &seen)) return;
     shape.part = {seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
+  }
+  if (degrees % 180 != 0 && variants_.turning(image, shape, frame_) &&
+      !variants_.has(image, shape)) {
+    // Still turning: the nearest of a few coarser turns, each shared by several frames.
+    shape.angle = (degrees + kTurnStep / 2) / kTurnStep * kTurnStep % 360;
+    shape.passing = true;
   }
   bool fresh = !as_it_is && !variants_.has(image, shape);
   if (fresh && image.dropped && !images_.restore(&image)) return;
