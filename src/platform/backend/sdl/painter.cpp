@@ -32,7 +32,14 @@ Vec2 rotate(Vec2 v, float degrees) {
 Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
     : renderer_(renderer),
       target_(software_target),
-      images_(software_target ? nullptr : renderer, log) {}
+      images_(software_target ? nullptr : renderer, log) {
+#ifdef __GLIBC__
+  // Pictures and their copies come and go by the megabyte. A fixed threshold keeps every
+  // buffer from 64 KiB up in a mapping of its own, handed back whole when freed; glibc's
+  // moving one would soon put them on the heap, which keeps its high-water mark for good.
+  if (software_target) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+}
 
 void Painter::paint(const DrawList& list) {
   ++frame_;
