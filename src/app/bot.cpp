@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "app/monkey.h"
+#include "app/presser.h"
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -16,71 +18,6 @@ namespace lk {
 namespace {
 
 using json = nlohmann::json;
-
-// A button whose click bindings call `op` (with `arg` when given).
-bool calls(const Button& b, std::string_view op, const int* arg) {
-  for (const Binding& bind : b.onClick)
-    if (bind.op && bind.op->name == op && (!arg || bind.arg.i == *arg)) return true;
-  return false;
-}
-
-// Presses buttons the way a pointer would: only where the button is the one under the pointer.
-class Presser {
- public:
-  explicit Presser(Engine& e) : e_(e) {}
-
-  // The button for `op` that a press at its centre would reach, or null.
-  Button* reachable(std::string_view op, const int* arg = nullptr) {
-    for (Button* b : e_.find_all<Button>()) {
-      if (!b->interactable || !b->is_active_and_enabled() || !calls(*b, op, arg)) continue;
-      Vec2 at;
-      if (!e_.ui().screen_center(b->game_object(), at)) continue;
-      if (under(at) == b) return b;
-    }
-    return nullptr;
-  }
-  // A button calling `op` on an active object, interactable or not.
-  bool any_shown(std::string_view op) {
-    for (Button* b : e_.find_all<Button>())
-      if (b->is_active_and_enabled() && calls(*b, op, nullptr)) return true;
-    return false;
-  }
-  bool press(std::string_view op, const int* arg = nullptr) {
-    Button* b = reachable(op, arg);
-    if (b) click(*b);
-    return b != nullptr;
-  }
-  bool press_object(Button& b) {
-    Vec2 at;
-    if (!e_.ui().screen_center(b.game_object(), at) || under(at) != &b) return false;
-    click(b);
-    return true;
-  }
-  void key(const std::string& name) {
-    ScriptEvent ev;
-    ev.frame = e_.frame() + 1;
-    ev.kind = ScriptEvent::Kind::Key;
-    ev.key = name;
-    e_.input().add_event(ev);
-  }
-
- private:
-  // A click at the button's centre next frame, routed like a real pointer.
-  void click(Button& b) {
-    ScriptEvent ev;
-    ev.frame = e_.frame() + 1;
-    ev.kind = ScriptEvent::Kind::Click;
-    ev.path = b.game_object().path();
-    e_.input().add_event(ev);
-  }
-  Button* under(Vec2 at) {
-    Image* img = e_.ui().hit(at);
-    for (GameObject* o = img ? &img->game_object() : nullptr; o; o = o->parent())
-      if (auto* b = o->get_component<Button>()) return b;
-    return nullptr;
-  }
-  Engine& e_;
-};
 
 struct BattleStats {
   int level = 0;
@@ -235,6 +172,7 @@ class GreedyBot : public Bot {
       return;
     }
     if (e.frame() % 12 != 0) return;
+    if (p.settling()) return;
     if (claim_chest(e, p)) return;
     if (buy(e, p)) return;
     int level = Settings::currentLEVEL;
@@ -411,7 +349,8 @@ class GreedyBot : public Bot {
 std::unique_ptr<Bot> make_bot(const std::string& name, std::string& why, BotLimits limits) {
   if (name == "greedy") return std::make_unique<GreedyBot>(limits, false);
   if (name == "campaign") return std::make_unique<GreedyBot>(limits, true);
-  why = "unknown bot \"" + name + "\" (greedy, campaign)";
+  if (name == "monkey") return make_monkey();
+  why = "unknown bot \"" + name + "\" (greedy, campaign, monkey)";
   return nullptr;
 }
 

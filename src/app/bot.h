@@ -16,6 +16,7 @@
 //   plays it like greedy, watching the win panel's advert to double the reward before it
 //   collects; after a loss it returns to the menu to shop. It stops at a level limit or a battle
 //   count.
+// monkey: random presses from the menu on, for as long as the run lasts (app/monkey.h).
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,6 @@
 #pragma once
-// The state dump: the tests' and designers' window into a run (see README for its fields).
+// The state dump: the tests' and designers' window into a run (its fields: docs/architecture.md
+// §4).
 #include <nlohmann/json.hpp>
 
 namespace lk {

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/bot.h"
 #include "app/dump.h"
 #include "app/game_registry.h"
+#include "app/invariants.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/engine.h"
@@ -36,6 +38,12 @@ int run_game(const Options& o) {
   if (o.help) {
     std::fputs(usage(), stdout);
     return 0;
+  }
+  try {
+    check_paths(o);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+    return 2;
   }
   EngineConfig cfg;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
@@ -91,6 +99,10 @@ int run_game(const Options& o) {
     }
   }
   std::unique_ptr<Bot> bot;
+  // The random player is watched: what it breaks goes to stderr as it happens.
+  std::unique_ptr<InvariantChecker> checker;
+  size_t reported = 0;
+  if (o.bot == "monkey") checker = std::make_unique<InvariantChecker>(cfg.seed);
   if (o.bot) {
     std::string why;
     bot = make_bot(*o.bot, why);
@@ -143,6 +155,15 @@ int run_game(const Options& o) {
       }
       e.run_frame(dt);
       ++frames;
+      if (checker) {
+        checker->check(e);
+        for (; reported < checker->violations().size(); ++reported) {
+          const Violation& v = checker->violations()[reported];
+          std::fprintf(stderr, "lanekeep: frame %llu: %s broken: %s\n",
+                       static_cast<unsigned long long>(v.frame), v.invariant.c_str(),
+                       v.detail.c_str());
+        }
+      }
     }
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());

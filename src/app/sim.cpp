@@ -13,6 +13,7 @@
 
 #include "app/bot.h"
 #include "app/game_registry.h"
+#include "app/monkey_run.h"
 #include "platform/content_error.h"
 #include "platform/engine.h"
 
@@ -24,6 +25,8 @@ using json = nlohmann::json;
 
 struct SimOptions {
   bool campaign = false;
+  bool monkey = false;
+  double seconds = 600;  // monkey: game seconds of frames per run
   int level = 1;
   int runs = 1;
   uint64_t seed = 1;
@@ -35,11 +38,13 @@ struct SimOptions {
 };
 
 const char* kUsage =
-    "usage: lanekeep sim [--level N | --campaign] [--runs K] [--seed S] [--jobs J]\n"
-    "                    [--max-level L] [--max-battles B] [--ads OUTCOME] [--assets DIR]\n"
-    "                    [--out FILE]\n"
+    "usage: lanekeep sim [--level N | --campaign] [--bot greedy|campaign|monkey] [--runs K]\n"
+    "                    [--seed S] [--jobs J] [--seconds N] [--max-level L] [--max-battles B]\n"
+    "                    [--ads OUTCOME] [--assets DIR] [--out FILE]\n"
     "  Runs K seeds (S, S+1, ...) headless at 1/60 s frames with the greedy bot (a level) or\n"
-    "  the campaign bot (from the menu), J at a time, and prints a JSON report.\n";
+    "  the campaign bot (from the menu), J at a time, and prints a JSON report. With --bot\n"
+    "  monkey each run presses at random from the menu on for N seconds of frames (default\n"
+    "  600) while the game's invariants are checked; the report lists every violation.\n";
 
 int64_t number(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
   try {
@@ -61,9 +66,17 @@ SimOptions parse(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw std::invalid_argument(a + ": missing value");
       return args[++i];
     };
-    if (a == "--campaign")
+    if (a == "--campaign") {
       o.campaign = true;
-    else if (a == "--level")
+    } else if (a == "--bot") {
+      std::string bot = value();
+      if (bot != "greedy" && bot != "campaign" && bot != "monkey")
+        throw std::invalid_argument("--bot: expected greedy, campaign or monkey");
+      o.campaign = bot == "campaign";
+      o.monkey = bot == "monkey";
+    } else if (a == "--seconds") {
+      o.seconds = static_cast<double>(number(a, value(), 1, 24 * 3600));
+    } else if (a == "--level")
       o.level = static_cast<int>(number(a, value(), 1, 1000));
     else if (a == "--runs")
       o.runs = static_cast<int>(number(a, value(), 1, 100000));
@@ -123,6 +136,23 @@ struct Child {
   uint64_t seed;
   std::string data;
 };
+
+MonkeyRunOptions monkey_options(const SimOptions& o) {
+  MonkeyRunOptions m;
+  m.assets = o.assets;
+  m.ads = o.ads;
+  m.seconds = o.seconds;
+  return m;
+}
+
+// The run speed goes to stderr: wall time differs between machines, the report must not.
+void print_speed(const json& r) {
+  double wall = r.value("wallSeconds", 0.0), game = r["gameSeconds"].get<double>();
+  std::fprintf(stderr,
+               "lanekeep sim: seed %llu: %.0f game s in %.1f wall s (%.0fx), %lld presses\n",
+               static_cast<unsigned long long>(r["seed"].get<uint64_t>()), game, wall,
+               wall > 0 ? game / wall : 0.0, static_cast<long long>(r["presses"].get<int64_t>()));
+}
 
 json summarise(const SimOptions& o, const std::vector<json>& runs) {
   std::map<int, json> levels;
@@ -204,7 +234,7 @@ int run_sim(const std::vector<std::string>& args) {
       std::string text;
       int code = 0;
       try {
-        text = run_one(o, seed).dump();
+        text = (o.monkey ? run_monkey(monkey_options(o), seed) : run_one(o, seed)).dump();
       } catch (const std::exception& ex) {
         text = json{{"error", ex.what()}, {"seed", seed}}.dump();
         code = 2;
@@ -238,11 +268,13 @@ int run_sim(const std::vector<std::string>& args) {
                    r.is_discarded() ? "no report" : r["error"].get<std::string>().c_str());
       return 2;
     }
+    if (o.monkey) print_speed(r);
     results[c.seed - o.seed] = std::move(r);
     ++done;
     std::fprintf(stderr, "lanekeep sim: %d/%d runs done\n", done, o.runs);
   }
-  std::string text = summarise(o, results).dump(1) + "\n";
+  json report = o.monkey ? summarise_monkey(monkey_options(o), results) : summarise(o, results);
+  std::string text = report.dump(1) + "\n";
   if (o.out.empty()) {
     std::fputs(text.c_str(), stdout);
   } else {

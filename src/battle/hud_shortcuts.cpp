@@ -47,7 +47,7 @@ Button* HudShortcuts::shown_button(int kind) {
 
 void HudShortcuts::Pause() {
   LevelManager* lm = LevelManager::Instance();
-  if (!lm || shown(lm->PAUSEPANEL)) return;
+  if (!lm || shown(lm->PAUSEPANEL) || lm->result_shown()) return;
   if (lm->PAUSEPANEL) lm->PAUSEPANEL->set_active(true);
   engine().set_time_scale(0);
 }

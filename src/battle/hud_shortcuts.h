@@ -13,7 +13,8 @@ class HudShortcuts : public Behaviour {
  public:
   void on_update() override;
 
-  // Escape's pause: shows the pause panel and stops time unless the panel is already shown.
+  // Escape's pause: shows the pause panel and stops time unless the panel or a result panel is
+  // already shown.
   void Pause();
 
   // The shown button of HUD kind 0..6 (archer, warrior, assassin, commander, mage, fairy,

@@ -161,8 +161,15 @@ void LevelManager::find_point(int p) {
   }
 }
 
+bool LevelManager::result_shown() const {
+  return (WINPANEL && WINPANEL->active_in_hierarchy()) ||
+         (LOSEPANEL && LOSEPANEL->active_in_hierarchy());
+}
+
 void LevelManager::on_update() {
-  if (engine().input().get_key_down("Escape") &&
+  // Over a result panel there is nothing to pause: its buttons leave the battle, and a pause
+  // there would carry a stopped clock into the next scene.
+  if (engine().input().get_key_down("Escape") && !result_shown() &&
       !(PAUSEPANEL && PAUSEPANEL->active_in_hierarchy())) {
     if (PAUSEPANEL) PAUSEPANEL->set_active(true);
     engine().set_time_scale(0);

@@ -61,6 +61,9 @@ class LevelManager : public Singleton<LevelManager> {
   void BonusHealth(int bonuss);
   void CONTINUE();
 
+  // The win or the lose panel is up.
+  bool result_shown() const;
+
  private:
   // Spawn points whose lookup found no active object, one bit per point: nothing is deployed
   // there, so a missing point never costs gold or a slot.

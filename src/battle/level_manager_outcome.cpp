@@ -1,12 +1,13 @@
 // Win and loss exclude each other; only a collected win pays and records progress.
+#include <algorithm>
 #include <string>
 
 #include "battle/level_manager.h"
 #include "combat/player_health.h"
 #include "combat/warrior.h"
 #include "platform/prefs.h"
+#include "progression/currency.h"
 #include "progression/keys.h"
-#include "progression/settings.h"
 
 namespace lk {
 
@@ -25,9 +26,14 @@ void LevelManager::Lose() {
 
 void LevelManager::EarnRewards() {
   PrefStore& prefs = engine().prefs();
-  Settings::myCurrency += reward;
-  prefs.set_int(keys::myCurrency, Settings::myCurrency);
-  prefs.set_int(keys::currentLVL, engine().scene_index() + 1);
+  {
+    // The reward and the unlock are saved together; replaying an old level never locks again
+    // what was already reached.
+    PrefBatch batch(prefs);
+    change_currency(prefs, reward);
+    const int32_t next = engine().scene_index() + 1;
+    prefs.set_int(keys::currentLVL, std::max(prefs.get_int(keys::currentLVL, 1), next));
+  }
   engine().load_scene("MainMenu");
 }
 

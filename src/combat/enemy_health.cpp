@@ -27,7 +27,8 @@ void EnemyHealth::TakeDamage(int damage) {
   if (HealthBar* bar = healthBar.get()) bar->SetHealth(currentHealth);
   if (Text* label = enemyHealth.get()) show_number(*label, currentHealth);
   start_routine(changemyColor());
-  if (currentHealth <= 0) {
+  if (currentHealth <= 0 && !dead_) {
+    dead_ = true;
     Die();
     currentHealth = kDeadHealth;
   }

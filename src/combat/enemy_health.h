@@ -34,6 +34,8 @@ class EnemyHealth : public Behaviour {
  private:
   void Die();
   Routine changemyColor();
+  // Set by the first death: later hits only lower the sentinel.
+  bool dead_ = false;
 };
 
 }  // namespace lk

@@ -37,7 +37,8 @@ void playerHealth::TakeDamage(int damage) {
   if (HealthBar* bar = healthBar.get()) bar->SetHealth(currentHealth);
   if (Text* label = PlayerHealth.get()) show_number(*label, currentHealth);
   if (game_object().layer() == kUnitLayer) start_routine(changemyColor());
-  if (currentHealth <= 0) {
+  if (currentHealth <= 0 && !dead_) {
+    dead_ = true;
     Die();
     currentHealth = kDeadHealth;
   }

@@ -33,6 +33,8 @@ class playerHealth : public Behaviour {
  private:
   void Die();
   Routine changemyColor();
+  // Set by the first death: later hits only lower the sentinel.
+  bool dead_ = false;
 };
 
 }  // namespace lk

@@ -2,9 +2,7 @@
 
 #include "battle/level_manager.h"
 #include "platform/engine.h"
-#include "platform/prefs.h"
-#include "progression/keys.h"
-#include "progression/settings.h"
+#include "progression/currency.h"
 
 namespace lk {
 
@@ -26,7 +24,7 @@ void AdsManager::on_destroy() {
 void AdsManager::ShowInterstitialAd() {
   AdsService& ads = engine().ads();
   if (ads.is_ready(myInterstitialad))
-    ads.show(myInterstitialad);
+    ads.show(myInterstitialad, *this);
   else
     engine().log().info("Interstitial ad not ready at the moment! Please try again later!");
 }
@@ -34,7 +32,7 @@ void AdsManager::ShowInterstitialAd() {
 void AdsManager::ShowRewardedVideo() {
   AdsService& ads = engine().ads();
   if (ads.is_ready(myPlacementId))
-    ads.show(myPlacementId);
+    ads.show(myPlacementId, *this);
   else
     engine().log().info("Rewarded video is not ready at the moment! Please try again later!");
 }
@@ -45,10 +43,9 @@ void AdsManager::on_ads_finished(const std::string& placement, AdResult result) 
     engine().log().warning("The ad did not finish due to an error.");
   } else if (result == AdResult::Finished) {
     if (isMainmenu) {
-      Settings::myCurrency += odul;
-      engine().prefs().set_int(keys::myCurrency, Settings::myCurrency);
+      change_currency(engine().prefs(), odul);
     } else if (LevelManager* lm = LevelManager::Instance()) {
-      lm->reward += odul;
+      lm->reward = saturating_add(lm->reward, odul);
       if (Text* label = lm->rewardText.get()) label->text = "+" + std::to_string(lm->reward);
     }
   }

@@ -22,13 +22,15 @@ void LevelLoader::LoadLevel(int sceneIndex) {
 Routine LevelLoader::LoadAsyncronously(int sceneIndex) {
   std::shared_ptr<AsyncLoad> operation = engine().load_scene_async(sceneIndex);
   if (GameObject* screen = loadingScreen.get()) screen->set_active(true);
-  // A failed load never completes; the screen then keeps its last figures.
   while (!operation->done && !operation->failed) {
     const float p = bar_value(operation->progress);
     if (Slider* bar = slider.get()) bar->set_value(p);
     if (Text* label = progresstext.get()) label->text = percent_text(p);
     co_await next_frame();
   }
+  // The platform has logged why; the full-screen screen would otherwise take every press.
+  if (operation->failed)
+    if (GameObject* screen = loadingScreen.get()) screen->set_active(false);
 }
 
 }  // namespace lk

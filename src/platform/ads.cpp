@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace lk {
 namespace {
@@ -64,6 +67,7 @@ void LocalAdsService::add_listener(AdsListener* listener) {
 
 void LocalAdsService::remove_listener(AdsListener* listener) {
   std::erase(listeners_, listener);
+  if (has_requester_ && requester_ == listener) requester_ = nullptr;
 }
 
 bool LocalAdsService::is_ready(const std::string& placement) const {
@@ -72,6 +76,14 @@ bool LocalAdsService::is_ready(const std::string& placement) const {
 }
 
 void LocalAdsService::show(const std::string& placement) {
+  begin_show(placement, nullptr);
+}
+
+void LocalAdsService::show(const std::string& placement, AdsListener& requester) {
+  begin_show(placement, &requester);
+}
+
+void LocalAdsService::begin_show(const std::string& placement, AdsListener* requester) {
   if (showing_) {
     pending_errors_.push_back("cannot show \"" + placement + "\": an advert is already showing");
     return;
@@ -86,6 +98,21 @@ void LocalAdsService::show(const std::string& placement) {
   shown_at_ = ticks_;
   frames_left_ = frames_until_result_;
   placement_ = placement;
+  requester_ = requester;
+  has_requester_ = requester != nullptr;
+  if (clock_) started_clock_ = clock_();
+}
+
+void LocalAdsService::set_countdown(double seconds, std::function<double()> clock) {
+  countdown_ = seconds;
+  clock_ = std::move(clock);
+}
+
+int LocalAdsService::seconds_left() const {
+  if (!showing_) return 0;
+  if (!clock_) return static_cast<int>(std::ceil(frames_left_ / 60.0));
+  const double left = countdown_ - (clock_() - started_clock_);
+  return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
 }
 
 void LocalAdsService::skip() {
@@ -100,6 +127,21 @@ void LocalAdsService::notify(F&& call) {
     if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
 }
 
+template <class F>
+void LocalAdsService::notify_advert(F&& call, const char* what) {
+  if (!has_requester_) {
+    notify(call);
+    return;
+  }
+  if (requester_) {
+    call(*requester_);
+    return;
+  }
+  if (log_)
+    log_->warning(std::string("advert \"") + placement_ + "\": " + what +
+                  " dropped, the listener that showed it is gone");
+}
+
 void LocalAdsService::tick() {
   ++ticks_;
   std::vector<std::string> errors;
@@ -112,19 +154,22 @@ void LocalAdsService::tick() {
   const std::string placement = placement_;
   if (!started_) {
     started_ = true;
-    notify([&](AdsListener& l) { l.on_ads_started(placement); });
+    notify_advert([&](AdsListener& l) { l.on_ads_started(placement); }, "start");
   }
   AdResult result;
+  --frames_left_;
   if (skip_requested_) {
     result = AdResult::Skipped;
-  } else if (--frames_left_ > 0) {
+  } else if (clock_ ? clock_() - started_clock_ < countdown_ : frames_left_ > 0) {
     return;
   } else {
     result = result_of(outcome_);
   }
   showing_ = false;
   frames_left_ = 0;
-  notify([&](AdsListener& l) { l.on_ads_finished(placement, result); });
+  notify_advert([&](AdsListener& l) { l.on_ads_finished(placement, result); }, "outcome");
+  has_requester_ = false;
+  requester_ = nullptr;
   // The next advert has loaded; a finished-handler that showed one already took it.
   if (!showing_) notify([&](AdsListener& l) { l.on_ads_ready(placement); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviours and engine components attached to scene objects. Game classes override the hooks
-// they need; the engine calls them in the order DESIGN.md fixes.
+// they need; the engine calls them in the order docs/architecture.md (§2, "Behaviour hooks and
+// their order") fixes.
 #include <string_view>
 
 #include "platform/handle.h"

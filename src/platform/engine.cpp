@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/ad_overlay.h"
 #include "platform/ads.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -63,7 +64,11 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   ui_ = std::make_unique<UiSystem>(*this);
   tweens_ = std::make_unique<TweenSystem>();
   auto outcome = ads_outcome_from_name(config_.ads_outcome).value_or(AdsOutcome::Finished);
-  ads_ = std::make_unique<LocalAdsService>(outcome);
+  auto ads = std::make_unique<LocalAdsService>(outcome);
+  ads->set_log(&log_);
+  // In a window the test advert counts down real seconds and can be skipped.
+  if (!config_.headless) ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
+  ads_ = std::move(ads);
   content_ = std::make_unique<Content>(*this, config_.assets_root, config_.fallback_root);
   physics_->load_layer_matrix();
 }
@@ -81,6 +86,16 @@ Engine::~Engine() {
 
 void Engine::set_ads(std::unique_ptr<AdsService> ads) {
   ads_ = std::move(ads);
+  if (auto* local = dynamic_cast<LocalAdsService*>(ads_.get())) local->set_log(&log_);
+}
+
+void Engine::set_prefs(std::unique_ptr<PrefStore> prefs) {
+  prefs_ = std::move(prefs);
+}
+
+void Engine::note_shown(GameObject& o) {
+  // Shown with the scene: its load, its creation hooks and its first frame.
+  if (frame_ > scene_first_frame_) o.shown_at_ = unscaled_time_;
 }
 
 int Engine::random_int(int lo, int hi) {
@@ -191,6 +206,7 @@ GameObject* Engine::clone(const GameObject& original, Vec3 position, Quat rotati
   if (parent) set_parent_raw(*root, parent);
   root->set_position(position);
   root->set_rotation(rotation);
+  if (root->active_self_) note_shown(*root);
   activate_tree(*root);
   return root;
 }
@@ -273,6 +289,7 @@ void Engine::set_active(GameObject& object, bool active) {
   }
   object.active_self_ = active;
   if (object.is_template_) return;
+  if (active) note_shown(object);
   bool parent_active = !object.parent_ || object.parent_->active_in_hierarchy_;
   ScratchPool::Lease on(scratch_), off(scratch_);
   update_hierarchy_flags(object, parent_active, on.list, off.list);
@@ -421,8 +438,13 @@ void Engine::run_updates(bool fixed) {
 
 void Engine::run_frame(float real_dt) {
   ++frame_;
+  unscaled_time_ += std::min(real_dt, 1.0f / 3.0f);
   apply_pending_loads();
   input_->begin_frame(frame_);
+  if (ads_->showing()) {
+    route_test_advert(*this);
+    input_->swallow();  // a shown advert takes every press
+  }
   ui_->route_input();
   float dt = std::min(real_dt, 1.0f / 3.0f) * time_scale_;
   delta_time_ = dt;
@@ -628,6 +650,7 @@ void Engine::apply_pending_loads() {
 void Engine::swap_scene(SceneData& data) {
   // Built aside first: a broken file leaves the current scene untouched.
   std::vector<GameObject*> roots = content_->build_scene(data);
+  scene_first_frame_ = frame_ == 0 ? 1 : frame_;
   for (GameObject* o : objects_)
     if (!o->parent_ && !o->survives_) destroy(o);
   delayed_destroy_.clear();

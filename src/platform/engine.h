@@ -79,9 +79,12 @@ class Engine {
   AdsService& ads() { return *ads_; }
   Content& content() { return *content_; }
   void set_ads(std::unique_ptr<AdsService> ads);
+  void set_prefs(std::unique_ptr<PrefStore> prefs);
 
   // Time. dt is the scaled frame time; game time stands still at time scale 0.
   double time() const { return time_; }
+  // Real frame time summed (each frame's capped like dt), whatever the time scale.
+  double unscaled_time() const { return unscaled_time_; }
   float delta_time() const { return delta_time_; }
   float fixed_delta_time() const { return kFixedStep; }
   uint64_t frame() const { return frame_; }
@@ -104,7 +107,7 @@ class Engine {
   const std::string& scene_name() const { return scene_name_; }
   int scene_count() const;
 
-  // One frame (DESIGN.md frame order). `render` runs at step 7 when set.
+  // One frame (docs/architecture.md §2, "The frame"). `render` runs at step 7 when set.
   void run_frame(float real_dt);
   std::function<void()> render;
   void quit() { quit_ = true; }
@@ -174,6 +177,7 @@ class Engine {
   void stop_routines(Behaviour& b);
   void update_hierarchy_flags(GameObject& o, bool parent_active, std::vector<Behaviour*>& on,
                               std::vector<Behaviour*>& off);
+  void note_shown(GameObject& o);
 
   const Registry& registry_;
   EngineConfig config_;
@@ -192,6 +196,9 @@ class Engine {
 
   std::mt19937 rng_;
   double time_ = 0;
+  double unscaled_time_ = 0;
+  // Objects shown before this frame's updates are done count as shown with their scene.
+  uint64_t scene_first_frame_ = 0;
   float delta_time_ = 0;
   double accumulator_ = 0;
   uint64_t frame_ = 0;

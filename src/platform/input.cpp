@@ -68,8 +68,18 @@ void Input::load_script(const json& script, const std::string& file) {
     if (kinds != 1) content_fail(file, p, "exactly one of key, click, press or slide", e);
     if (ev.kind == ScriptEvent::Kind::Slide && !e.contains("value"))
       content_fail(file, p + "/value", "the slider value", json());
-    script_.push_back(std::move(ev));
+    add_event(std::move(ev));
   }
+}
+
+void Input::add_event(ScriptEvent e) {
+  if (script_.empty() || script_.back().frame <= e.frame) {
+    script_.push_back(std::move(e));
+    return;
+  }
+  auto at = std::upper_bound(script_.begin(), script_.end(), e.frame,
+                             [](uint64_t f, const ScriptEvent& x) { return f < x.frame; });
+  script_.insert(at, std::move(e));
 }
 
 void Input::feed(std::vector<std::string> keys, PointerState pointer) {
@@ -86,6 +96,11 @@ GameObject* find_by_path(Engine& e, const std::string& path) {
 }
 }  // namespace
 
+void Input::swallow() {
+  keys_.clear();
+  pointer_.pressed = pointer_.released = pointer_.held = false;
+}
+
 void Input::begin_frame(uint64_t frame) {
   keys_.clear();
   bool held = pointer_.held || pointer_.pressed;
@@ -97,8 +112,9 @@ void Input::begin_frame(uint64_t frame) {
     pointer_ = fed_pointer_;
     fed_ = false;
   }
-  for (const ScriptEvent& e : script_) {
-    if (e.frame != frame) continue;
+  while (!script_.empty() && script_.front().frame < frame) script_.pop_front();
+  for (; !script_.empty() && script_.front().frame == frame; script_.pop_front()) {
+    const ScriptEvent& e = script_.front();
     switch (e.kind) {
       case ScriptEvent::Kind::Key:
         keys_.push_back(e.key);

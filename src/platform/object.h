@@ -38,6 +38,9 @@ class GameObject {
   void set_active(bool active);
   bool is_template() const { return is_template_; }
   bool destroying() const { return destroying_; }
+  // Unscaled time at which its own flag last turned on during play (or it was cloned active);
+  // minus infinity for objects that came active with their scene.
+  double shown_at() const { return shown_at_; }
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
@@ -108,6 +111,7 @@ class GameObject {
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   RectTransform* rect_ = nullptr;
   bool canvas_ = false;
+  double shown_at_ = -1e300;
 };
 
 }  // namespace lk

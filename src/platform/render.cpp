@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ad_overlay.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -98,6 +99,7 @@ void build_draw_list(Engine& engine, DrawList& out) {
   std::stable_sort(overlays.begin(), overlays.end(),
                    [](const Canvas* a, const Canvas* b) { return a->order < b->order; });
   for (const Canvas* c : overlays) engine.ui().draw_canvas(*c, out);
+  draw_test_advert(engine, out);
   cull(out, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -38,6 +39,7 @@ void run_binding(const Binding& b, float value) {
 }
 
 void Button::click() {
+  if (!gate_open()) return;
   Bindings copy = onClick;
   for (const Binding& b : copy) run_binding(b, 0);
   auto listeners = listeners_;
@@ -234,7 +236,22 @@ void slide_to(UiSystem& ui, Slider& s, Vec2 screen) {
 }
 }  // namespace
 
+bool UiSystem::takes_click(const Button& b) const {
+  if (!b.interactable || !b.is_active_and_enabled() || !b.gate_open() || engine_.ads().showing())
+    return false;
+  // A panel that has just opened under the pointer keeps a double click from reaching it.
+  const double now = engine_.unscaled_time();
+  for (const GameObject* o = &b.game_object(); o; o = o->parent())
+    if (now - o->shown_at() < kFreshPanelSeconds - 1e-6) return false;
+  return true;
+}
+
 void UiSystem::route_input() {
+  if (engine_.ads().showing()) {
+    pressed_ = {};
+    dragging_ = {};
+    return;
+  }
   Input& in = engine_.input();
   const PointerState& ptr = in.pointer();
   if (ptr.pressed) {
@@ -254,7 +271,7 @@ void UiSystem::route_input() {
     Behaviour* control = img ? control_of(img) : nullptr;
     if (control && pressed_.get() == control) {
       if (auto* b = dynamic_cast<Button*>(control))
-        if (b->interactable && b->is_active_and_enabled()) b->click();
+        if (takes_click(*b)) b->click();
     }
     pressed_ = {};
     dragging_ = {};

@@ -66,10 +66,15 @@ class Button : public Behaviour {
         disabledSprite(o.disabledSprite) {}
   void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
   // Every binding runs in order, even if an earlier one hides the button; then code listeners.
+  // Nothing runs while the gate refuses.
   void click();
+  // A rule of the button's owner that can refuse a press without changing its look.
+  void set_gate(std::function<bool()> gate) { gate_ = std::move(gate); }
+  bool gate_open() const { return !gate_ || gate_(); }
 
  private:
   std::vector<std::function<void()>> listeners_;
+  std::function<bool()> gate_;
 };
 
 class Slider : public Behaviour {
@@ -126,6 +131,10 @@ class UiSystem {
   Image* hit(Vec2 screen) const;
   // Press and release from this frame's input.
   void route_input();
+  // Whether a pointer's click would fire the button now: shown, enabled, interactable, its gate
+  // open, no advert on screen, and none of its panels shown during the last quarter second.
+  bool takes_click(const Button& button) const;
+  static constexpr double kFreshPanelSeconds = 0.25;
 
   void draw_canvas(const Canvas& canvas, DrawList& list) const;
 

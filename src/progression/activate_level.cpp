@@ -6,6 +6,16 @@
 
 namespace lk {
 
+void activateLEVEL::on_create() {
+  // The look waits a tenth of a second, the rule does not: a passed or locked level's button
+  // loads nothing from the moment it can be pressed.
+  if (Button* button = get_component<Button>())
+    button->set_gate([self = Ref<activateLEVEL>(this)] {
+      const activateLEVEL* a = self.get();
+      return !a || a->mylevel == Settings::currentLEVEL;
+    });
+}
+
 void activateLEVEL::on_start() {
   invoke("LevelUPDATE", 0.1f);
 }

@@ -15,6 +15,7 @@ class activateLEVEL : public Behaviour {
   Sprite passedLvl;
   Sprite highLevel;
 
+  void on_create() override;
   void on_start() override;
   void LevelUPDATE();
 };

@@ -2,8 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
-#include "progression/settings.h"
+#include "progression/currency.h"
 #include "progression/timer.h"
 
 namespace lk {
@@ -18,8 +17,10 @@ void addlistener::on_start() {
 }
 
 void addlistener::CLAIMREWARD() {
-  Settings::myCurrency += odul;
-  engine().prefs().set_int(keys::myCurrency, Settings::myCurrency);
+  // The button stays live while the countdown runs (the Timer finds it by name): pay only a
+  // countdown that has run out.
+  if (Timer::timerIsRunning) return;
+  change_currency(engine().prefs(), odul);
   Timer::timeRemaining = 300;
   Timer::timerIsRunning = true;
   game_object().set_active(false);

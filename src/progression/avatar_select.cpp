@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "progression/currency.h"
 #include "progression/keys.h"
 #include "progression/settings.h"
 
@@ -85,16 +86,19 @@ void AvatarSelect::on_start() {
 
 void AvatarSelect::purchase(int n, int price) {
   Settings* settings = Settings::Instance();
-  if (Settings::myCurrency < price) {
+  PrefStore& p = engine().prefs();
+  if (stored_currency(p) < price) {
     if (settings) settings->show_notice(settings->PARANYOKCANVAS);
     return;
   }
   if (settings) settings->show_notice(settings->PURCHASEDCANVAS);
-  Settings::myCurrency -= price;
-  PrefStore& p = engine().prefs();
-  p.set_int(keys::myCurrency, Settings::myCurrency);
+  {
+    // Paid for and owned, together.
+    PrefBatch batch(p);
+    change_currency(p, -int64_t{price});
+    p.set_int(keys::kral[n], 1);
+  }
   set_interactable(select_object(n), true);
-  p.set_int(keys::kral[n], 1);
   play_sound(engine(), "PURCHASE");
   set_interactable(buy_object(n), false);
 }

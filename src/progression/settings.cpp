@@ -6,6 +6,7 @@
 #include "menus/audio_manager.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
+#include "progression/currency.h"
 #include "progression/gold_per_second.h"
 #include "progression/keys.h"
 
@@ -133,17 +134,19 @@ void Settings::upgrade(int32_t& level, int32_t cost, const char* level_key, cons
                        int price, bool log_first) {
   const int64_t multiplier = upgrade_multiplier(level);
   const int64_t total = multiplier * cost;
-  if (multiplier == 0 || myCurrency < total) {
+  PrefStore& p = engine().prefs();
+  if (multiplier == 0 || stored_currency(p) < total) {
     show_notice(PARANYOKCANVAS);
     return;
   }
-  PrefStore& p = engine().prefs();
   if (log_first && level == 1) engine().log().info("ARCHERYUPGRADED");
-  p.set_int(level_key, level + 1);
-  ++level;
-  myCurrency = static_cast<int32_t>(myCurrency - total);
-  p.set_int(keys::myCurrency, myCurrency);
-  p.set_int(price_key, p.get_int(price_key) + price);
+  {
+    PrefBatch batch(p);
+    p.set_int(level_key, level + 1);
+    ++level;
+    change_currency(p, -total);
+    p.set_int(price_key, p.get_int(price_key) + price);
+  }
   play_sound(engine(), "PURCHASE");
   show_notice(PURCHASEDCANVAS);
 }
@@ -173,11 +176,13 @@ void Settings::assasinLevelUPGRADE(int price) {
 
 void Settings::towerLevelUPGRADE(int price) {
   PrefStore& p = engine().prefs();
-  if (towerLv >= 1 && towerLv <= 8 && myCurrency >= price) {
-    p.set_int(keys::TowerLevel, towerLv + 1);
-    ++towerLv;
-    myCurrency -= price;
-    p.set_int(keys::myCurrency, myCurrency);
+  if (towerLv >= 1 && towerLv <= 8 && stored_currency(p) >= price) {
+    {
+      PrefBatch batch(p);
+      p.set_int(keys::TowerLevel, towerLv + 1);
+      ++towerLv;
+      change_currency(p, -int64_t{price});
+    }
     show_notice(PURCHASEDCANVAS);
     play_sound(engine(), "PURCHASE");
   } else {
@@ -191,17 +196,17 @@ void Settings::reduce(int32_t& rank, int32_t cost, const char* rank_key, const c
   const int64_t multiplier = reduction_multiplier(rank);
   if (multiplier == 0) return;
   const int64_t total = multiplier * cost;
+  PrefStore& p = engine().prefs();
   // Refused like an upgrade: a short balance never goes (further) below zero.
-  if (myCurrency < total) {
+  if (stored_currency(p) < total) {
     show_notice(PARANYOKCANVAS);
     return;
   }
-  PrefStore& p = engine().prefs();
+  PrefBatch batch(p);
   p.set_int(price_key, p.get_int(price_key) - cheaperPriceperUnit);
   p.set_int(rank_key, rank + 1);
   ++rank;
-  myCurrency = static_cast<int32_t>(myCurrency - total);
-  p.set_int(keys::myCurrency, myCurrency);
+  change_currency(p, -total);
 }
 
 void Settings::lowerPriceArcher1(int cheaperPriceperUnit) {

@@ -44,6 +44,7 @@ class MoveTowards : public Behaviour {
   void Explode();
   void moveCharacter(Vec2 direction);
   Routine ArrowDestroy();
+  void return_if_stranded();
 };
 
 // Where a projectile waits, out of sight, between its hit and its return to the pool.

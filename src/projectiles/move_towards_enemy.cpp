@@ -26,13 +26,23 @@ void MoveTowardsEnemy::on_enable() {
   start_routine(Deactivate());
   FindClosestEnemyAI();
   GameObject* target = currentEnemies.get();
-  if (!target) return;
+  if (!target) {
+    return_if_stranded();
+    return;
+  }
   GameObject& self = game_object();
   Vec3 d = target->position() - self.position();
   self.set_rotation(Quat::axis_angle({0, 0, 1}, std::atan2(d.y, d.x) * kRadToDeg));
   float len = d.length();
   if (len > 0) movement = {d.x / len, d.y / len};
   if (auto* sr = get_component<SpriteRenderer>()) sr->visible = true;
+}
+
+void MoveTowardsEnemy::return_if_stranded() {
+  // Nothing to aim at: a first flight would hang at its shot point and a flight after a hit
+  // would go on unseen, so either goes back to its pool at once.
+  const auto* sr = get_component<SpriteRenderer>();
+  if ((movement.x == 0 && movement.y == 0) || (sr && !sr->visible)) game_object().set_active(false);
 }
 
 void MoveTowardsEnemy::on_start() {

@@ -44,6 +44,7 @@ class MoveTowardsEnemy : public Behaviour {
   // Damage, text and tint of one struck player-side object.
   void hit(GameObject& target, int32_t damage, bool critical);
   Routine ArrowDestroy();
+  void return_if_stranded();
   Routine Deactivate();
 };
 

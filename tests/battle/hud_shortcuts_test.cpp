@@ -99,6 +99,9 @@ TEST_F(Shortcuts, HudPauseButtonTakesTheSamePath) {
   g.click("Battle/HUD/Pause");
   EXPECT_TRUE(lm().PAUSEPANEL->active_in_hierarchy());
   EXPECT_EQ(g.w->time_scale(), 0);
+  g.click("Battle/Panels/PausePanel/Card/Continue");  // too soon after it opened: ignored
+  EXPECT_TRUE(lm().PAUSEPANEL->active_in_hierarchy());
+  g.w.frames(15);
   g.click("Battle/Panels/PausePanel/Card/Continue");
   EXPECT_FALSE(lm().PAUSEPANEL->active_in_hierarchy());
   EXPECT_EQ(g.w->time_scale(), 1);
@@ -108,6 +111,7 @@ TEST_F(Shortcuts, HudPauseButtonTakesTheSamePath) {
 TEST_F(Shortcuts, MenuFromThePausePanelDoesNotOpenFrozen) {
   start(1000);
   g.key("Space");
+  g.w.frames(15);
   g.click("Battle/Panels/PausePanel/Card/Menu");
   g.w.frames(2);
   EXPECT_EQ(g.w->scene_name(), "MainMenu");

@@ -53,11 +53,11 @@ TEST(Outcome, ARewardOfZeroReadsPlusZero) {
 }
 
 TEST(Outcome, CollectingAWinInSceneThreePaysOnceAndGoesToTheMenu) {
-  Battle b("Battle3");
+  Battle b("Battle3", {{keys::myCurrency, 40}});
   ASSERT_EQ(b.w->scene_index(), 3);
-  Settings::myCurrency = 40;
   b.lm().Win();
   b.lm().reward += 150;  // a finished rewarded advert on the win panel
+  b.w.frames(15);
   b.click("Canvas/WinPanel/Collect");
   EXPECT_EQ(Settings::myCurrency, 340);
   EXPECT_EQ(b.pref(keys::myCurrency), 340);

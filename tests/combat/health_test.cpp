@@ -190,3 +190,38 @@ TEST(Health, BarsFollowHealthAndTheEnemyCount) {
 
 }  // namespace
 }  // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+// Hits after a death only lower the sentinel: one death, one payment, one count, however hard
+// the late hits land (many strong units striking in the same frame).
+TEST(Health, ALethalLateHitRunsNoSecondDeath) {
+  Skirmish b;
+  GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
+  b.frames(1);
+  LevelManager* lm = LevelManager::Instance();
+  LevelManager::enemyCOUNT = 3;
+  const int gold = lm->myGold;
+  auto* h = enemy->get_component<EnemyHealth>();
+  h->TakeDamage(30);
+  h->TakeDamage(1500);
+  h->TakeDamage(1500);
+  EXPECT_EQ(LevelManager::enemyCOUNT, 2);
+  EXPECT_EQ(lm->myGold, gold + h->GiveGOLD);
+  EXPECT_EQ(h->currentHealth, EnemyHealth::kDeadHealth - 3000);
+
+  GameObject* unit = b.spawn("units/warrior", {-3, -6, 0});
+  b.frames(1);
+  Ref<GameObject> alive(unit);
+  auto* u = unit->get_component<playerHealth>();
+  u->TakeDamage(u->currentHealth);
+  u->TakeDamage(2000000);
+  EXPECT_EQ(u->currentHealth, playerHealth::kDeadHealth - 2000000);
+  EXPECT_FALSE(u->enabled());
+  b.seconds(0.5f);
+  EXPECT_FALSE(alive);
+}
+
+}  // namespace
+}  // namespace lk::test

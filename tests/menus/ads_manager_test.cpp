@@ -132,5 +132,23 @@ TEST(AdsManagerTest, BattleOutcomesDoubleOnlyAFinishedRewardAndAlwaysHideTheButt
   }
 }
 
+// Both scenes' managers use the same placement: the battle's advert pays the battle or nobody.
+TEST(AdsManagerTest, AnAdvertAnsweredAfterItsBattleIsGoneNeverPaysTheMenu) {
+  MenuWorld w;
+  w.prefs().set_int(keys::myCurrency, 1000);
+  w->start(2);
+  w.frames(1);
+  w.get<AdsManager>().ShowRewardedVideo();
+  w.frames(10);
+  w->load_scene(0);
+  w.frames(70);
+  ASSERT_EQ(w->scene_index(), 0);
+  EXPECT_EQ(w.prefs().get_int(keys::myCurrency), 1000);
+  EXPECT_EQ(Settings::myCurrency, 1000);
+  EXPECT_EQ(w->log().count(
+                "advert \"rewardedVideo\": outcome dropped, the listener that showed it is gone"),
+            1);
+}
+
 }  // namespace
 }  // namespace lk::test

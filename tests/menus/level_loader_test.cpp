@@ -47,14 +47,19 @@ TEST(LevelLoaderTest, LoadShowsTheScreenAndProgressUntilTheSceneIsSwapped) {
   EXPECT_EQ(w->find_first<LevelLoader>(), nullptr);
 }
 
-TEST(LevelLoaderTest, ABadIndexKeepsTheSceneAndTheScreen) {
+TEST(LevelLoaderTest, AFailedLoadKeepsTheSceneHidesTheScreenAndLogsOneError) {
   MenuWorld w;
   w.start_menu();
   w.get<LevelLoader>().LoadLevel(7);
   w.frames(3);
   EXPECT_EQ(w->scene_index(), 0);
-  EXPECT_TRUE(w.at("Canvas/Loading").active_self());
-  EXPECT_EQ(w.get<LevelLoader>().progresstext->text, "0%");
+  EXPECT_FALSE(w.at("Canvas/Loading").active_self()) << "the screen would take every click";
+  int errors = 0;
+  for (const LogLine& l : w->log().lines()) errors += l.level == LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  w.get<LevelLoader>().LoadLevel(1);
+  w.frames(2);
+  EXPECT_EQ(w->scene_name(), "Level1");
 }
 
 }  // namespace

@@ -156,9 +156,16 @@ TEST(MarketControlTest, LevelButtonsShowCurrentPassedAndLockedAfterATenthOfASeco
   auto pressable = [&](int n) {
     return w.at(page + std::to_string(n)).get_component<Button>()->interactable;
   };
+  auto gate_open = [&](int n) {
+    return w.at(page + std::to_string(n)).get_component<Button>()->gate_open();
+  };
   w.frames(5);
   EXPECT_FALSE(look(5)->sprite);  // not decided yet
   EXPECT_TRUE(pressable(3));
+  // The look waits, the rule does not: only the current level's press goes through.
+  EXPECT_TRUE(gate_open(5));
+  EXPECT_FALSE(gate_open(3));
+  EXPECT_FALSE(gate_open(7));
   w.frames(4);
   const activateLEVEL& button = *w.at(page + "5").get_component<activateLEVEL>();
   EXPECT_EQ(look(5)->sprite, button.activeLevel);

@@ -112,6 +112,7 @@ TEST(TimerTest, ClaimPaysTheRewardHidesTheButtonAndRestartsTheCountdown) {
   w.frames(2);
   ASSERT_TRUE(claim_shown(w));
   ASSERT_FALSE(Timer::timerIsRunning);
+  w.frames(15);  // a button that has just appeared takes no click for a quarter of a second
 
   const uint64_t at = w->frame() + 1;
   w->input().add_event({at, ScriptEvent::Kind::Click, "", "Canvas/CLAIMREWARDBUTTON", {}, 0});
@@ -124,6 +125,22 @@ TEST(TimerTest, ClaimPaysTheRewardHidesTheButtonAndRestartsTheCountdown) {
   EXPECT_EQ(label(w), "04:59");
   w.frames(1);
   EXPECT_EQ(w.at("Canvas/Currency").get_component<Text>()->text, "140");
+}
+
+TEST(TimerTest, AClaimWhileTheCountdownRunsPaysNothing) {
+  MenuWorld w;
+  w.prefs().set_int(keys::myCurrency, 40);
+  w.start_menu();
+  // The button is shown as made until the first look-up hides it.
+  ASSERT_TRUE(claim_shown(w));
+  w->input().add_event(
+      {w->frame() + 1, ScriptEvent::Kind::Click, "", "Canvas/CLAIMREWARDBUTTON", {}, 0});
+  w.frames(1);
+  w.get<addlistener>().CLAIMREWARD();
+  EXPECT_EQ(w.prefs().get_int(keys::myCurrency), 40);
+  EXPECT_EQ(Settings::myCurrency, 40);
+  EXPECT_TRUE(Timer::timerIsRunning);
+  EXPECT_GT(Timer::timeRemaining, 299);
 }
 
 }  // namespace

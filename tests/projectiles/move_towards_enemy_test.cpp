@@ -117,3 +117,17 @@ TEST(MoveTowardsEnemy, ArrowReturnsAfterGroundContactAndAnUntaggedOneNeverDoes) 
 
 }  // namespace
 }  // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+TEST(MoveTowardsEnemy, LaunchedWithNothingToAimAtOnItsFirstFlightItReturnsAtOnce) {
+  Skirmish b;
+  for (playerHealth* h : b->find_all<playerHealth>()) h->game_object().set_active(false);
+  GameObject* arrow = launch<ObjectPoolEnemy>({0, -6, 0}, 5);
+  EXPECT_FALSE(arrow->active_self());
+  EXPECT_EQ(ObjectPoolEnemy::Instance()->GetPooledObject(), arrow);
+}
+
+}  // namespace
+}  // namespace lk::test

@@ -150,14 +150,58 @@ TEST(MoveTowards, EnemiesBelowZeroHealthAreNotTargeted) {
   GameObject* dying = b.spawn("enemies/grunt", {0, -6, 0});
   dying->get_component<EnemyHealth>()->currentHealth = -1;
   GameObject* arrow = launch<ObjectPool>({0.1f, -6, 0});
-  EXPECT_TRUE(arrow->get_component<SpriteRenderer>()->visible);
   EXPECT_FALSE(arrow->get_component<MoveTowards>()->currentEnemies);
+  EXPECT_FALSE(arrow->active_self()) << "nothing to aim at: straight back to its pool";
+  EXPECT_EQ(dying->get_component<EnemyHealth>()->currentHealth, -1);
   dying->get_component<EnemyHealth>()->currentHealth = 0;  // 0 is still alive
   Ref<GameObject> target(dying);
+  arrow = launch<ObjectPool>({0.1f, -6, 0});
   b.frames(1);
   EXPECT_GT(arrow->position().x, 500);
   EXPECT_FALSE(target);  // struck and killed
   EXPECT_EQ(LevelManager::enemyCOUNT, -1);
+}
+
+}  // namespace
+}  // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+// A launch that finds nothing to aim at and would fly nowhere, or on unseen, goes straight back.
+TEST(MoveTowards, LaunchedWithNothingToAimAtWhileStillOrHiddenItReturnsAtOnce) {
+  Skirmish b;
+  GameObject* first = launch<ObjectPool>({0, -6, 0});  // first flight, no enemy at all
+  EXPECT_FALSE(first->active_self());
+  EXPECT_EQ(ObjectPool::Instance()->GetPooledObject(), first);
+
+  GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
+  enemy->get_component<Enemy>()->set_enabled(false);
+  GameObject* arrow = launch<ObjectPool>({2, -6, 0}, 10);
+  for (int frames = 0; arrow->position().x < 500 && frames < 60; ++frames) b.frames(1);
+  ASSERT_FALSE(arrow->get_component<SpriteRenderer>()->visible);
+  b.seconds(0.2f);
+  ASSERT_FALSE(arrow->active_self());
+  b->destroy(enemy);
+  b.frames(1);
+  GameObject* again = launch<ObjectPool>({0, -6, 0});  // hidden, its target gone
+  EXPECT_EQ(again, arrow);
+  EXPECT_FALSE(again->active_self());
+}
+
+// One that flew visibly before keeps its old direction, as before; the borders end it.
+TEST(MoveTowards, AVisibleRelaunchWithNoTargetFliesOnUntilABorder) {
+  Skirmish b;
+  GameObject* enemy = b.spawn("enemies/grunt", {-6, -8.5f, 0});
+  enemy->get_component<Enemy>()->set_enabled(false);
+  GameObject* arrow = launch<ObjectPool>({0, -8.5f, 0}, 1);
+  b.seconds(0.1f);
+  b->destroy(enemy);
+  b.frames(1);
+  arrow->set_active(false);
+  arrow->set_active(true);
+  EXPECT_TRUE(arrow->active_self());
+  EXPECT_LT(arrow->get_component<MoveTowards>()->movement.x, 0);
 }
 
 }  // namespace

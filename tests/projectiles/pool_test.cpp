@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/combat_world.h"
+#include "combat/enemy.h"
 #include "platform/prefs.h"
 #include "projectiles/deneme_spawner.h"
 #include "projectiles/move_towards.h"
@@ -19,6 +20,8 @@ std::vector<std::string> names(P* pool) {
 
 TEST(Pool, FreeClonesAreHandedOutFromTheHeadAndReusedInListOrder) {
   Skirmish b;
+  // Something to aim at, out of reach: a launch with nothing to aim at goes straight back.
+  b.spawn("enemies/grunt", {9, -6, 0})->get_component<Enemy>()->set_enabled(false);
   ObjectPool* pool = ObjectPool::Instance();
   ASSERT_EQ(pool->pooledObjects.size(), 4u);
   GameObject* first = pool->GetPooledObject();
@@ -98,6 +101,7 @@ TEST(Pool, ClassDefaultsAndAnEmptyPool) {
 
 TEST(Pool, TestLauncherFiresAFreeArrowEveryFrame) {
   Skirmish b;
+  b.spawn("enemies/grunt", {9, -6, 0})->get_component<Enemy>()->set_enabled(false);
   GameObject* host = b->create_object("Launcher");
   host->set_position({-5, -6, 0});
   auto* launcher = host->add_component<DenemeSpawner>();

@@ -1,6 +1,7 @@
 #include "support/probe.h"
 
 #include "app/game_registry.h"
+#include "support/blinker.h"
 
 namespace lk::test {
 
@@ -48,6 +49,7 @@ const Registry& test_registry() {
     add_probe<Probe>(r, "Probe", 0);
     add_probe<EarlyProbe>(r, "EarlyProbe", -10);
     add_probe<LateProbe>(r, "LateProbe", 10);
+    register_blinker(r);
     return true;
   }();
   (void)once;
