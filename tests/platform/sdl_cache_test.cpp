@@ -262,6 +262,27 @@ TEST_F(SdlCache, BigPictureDrawnAnotherWayLaterIsDecodedAgain) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// What lies under an opaque command over the whole view (a loading screen) is not drawn, and
+// so not even loaded; what lies above it is.
+TEST_F(SdlCache, NothingUnderAFullViewCoverIsDrawn) {
+  std::string under = write_png("under.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 255});
+  std::string above = write_png("above.png", 40, 20, {0, 0, 255, 255}, {0, 0, 255, 255});
+  DrawCommand cover;
+  cover.kind = DrawCommand::Kind::Rect;
+  cover.center = {100, 80};
+  cover.size = {200, 160};
+  cover.color = {0, 0, 0, 1};
+  list.commands = {sprite(under, {50, 40}, {40, 20}), cover, sprite(above, {150, 40}, {30, 20})};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().sprites, 1u);
+  EXPECT_TRUE(near(canvas->pixel(50, 40), {0, 0, 0, 1})) << describe(canvas->pixel(50, 40));
+  EXPECT_TRUE(near(canvas->pixel(150, 40), {0, 0, 1, 1})) << describe(canvas->pixel(150, 40));
+  list.commands[1].color.a = 0.5f;  // a see-through cover hides nothing
+  canvas->draw(list);
+  EXPECT_EQ(canvas->cache_stats().sprites, 2u);
+}
+
 // The first frame of a new scene keeps what it draws and lets go of the rest.
 TEST_F(SdlCache, SceneChangeReleasesWhatTheOldSceneDrew) {
   std::string a = write_png("a.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 128});

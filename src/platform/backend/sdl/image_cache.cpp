@@ -70,6 +70,7 @@ const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
     it = sprites_.emplace(std::move(name), Sprite{image, 0, false}).first;
   }
   it->second.last_used = frame;
+  it->second.waiting = false;
   return it->second.image ? &it->second.image : nullptr;
 }
 
@@ -100,9 +101,10 @@ bool ImageCache::restore(const Image* sprite) {
   return false;
 }
 
-void ImageCache::trim(std::uint64_t frame, const std::function<void(const Image&)>& released) {
+void ImageCache::trim(std::uint64_t frame, const std::function<void(const Image&)>& released,
+                      bool keep_waiting) {
   for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (it->second.last_used == frame) {
+    if (it->second.last_used == frame || (keep_waiting && it->second.waiting)) {
       ++it;
       continue;
     }
@@ -119,7 +121,7 @@ void ImageCache::adopt_decoded(const std::string& path, SDL_Surface* loaded) {
     return;
   }
   Image image = finish_load(loaded);
-  if (image) sprites_.emplace(path, Sprite{image, 0, false});
+  if (image) sprites_.emplace(path, Sprite{image, 0, false, true});
 }
 
 Image ImageCache::finish_load(SDL_Surface* loaded) {

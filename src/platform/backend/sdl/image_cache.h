@@ -58,8 +58,10 @@ class ImageCache {
       it = sprites_.erase(it);
     }
   }
-  // Releases sprites and labels not drawn in `frame`, telling `released` about each first.
-  void trim(std::uint64_t frame, const std::function<void(const Image&)>& released);
+  // Releases sprites and labels not drawn in `frame`, telling `released` about each first;
+  // sprites decoded ahead and not drawn yet stay when `keep_waiting`.
+  void trim(std::uint64_t frame, const std::function<void(const Image&)>& released,
+            bool keep_waiting = false);
   // nullptr when the text is empty or cannot be rendered.
   const Image* label(std::string_view font, int pixel_size, TextAlign align, std::string_view text,
                      std::uint64_t frame);
@@ -104,7 +106,8 @@ class ImageCache {
   struct Sprite {
     Image image;
     std::uint64_t last_used = 0;
-    bool keep = false;  // decoded again after a drop: shown in more ways than one copy
+    bool keep = false;     // decoded again after a drop: shown in more ways than one copy
+    bool waiting = false;  // decoded ahead for a scene to come, not drawn yet
   };
 
   Image load(const std::string& path) { return finish_load(IMG_Load(path.c_str())); }

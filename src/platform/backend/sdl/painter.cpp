@@ -51,7 +51,13 @@ void Painter::paint(const DrawList& list) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (list.scene != scene_ && scene_ != -1) let_go_before(list);
-  for (const DrawCommand& c : list.commands) {
+  // Whatever lies under an opaque command over the whole view is never seen.
+  std::size_t first = list.commands.size();
+  while (first > 0 && !covers_view(list.commands[first - 1])) --first;
+  covered_ = first > 0;
+  if (!covered_) first = 1;
+  for (std::size_t i = first - 1; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
     if (c.color.a <= 0) continue;
     switch (c.kind) {
       case DrawCommand::Kind::Sprite:
@@ -77,11 +83,33 @@ void Painter::let_go_before(const DrawList& list) {
   images_.release_sprites_except(drawn, [&](const Image& image) { variants_.forget(image); });
 }
 
+bool Painter::covers_view(const DrawCommand& c) {
+  if (c.kind == DrawCommand::Kind::Text || to_sdl(c.color).a != 255 ||
+      whole_degrees(c.angle) % 180 != 0 || c.center.x - c.size.x / 2 > 0 ||
+      c.center.y - c.size.y / 2 > 0 || c.center.x + c.size.x / 2 < view_w_ ||
+      c.center.y + c.size.y / 2 < view_h_)
+    return false;
+  if (c.kind == DrawCommand::Kind::Rect) return true;
+  const Image* image = images_.sprite(c.asset, frame_);
+  return image && ((image->solid && image->color.a == 255) || image->opaque);
+}
+
 void Painter::tidy(int scene) {
   auto forget = [&](const Image& image) { variants_.forget(image); };
   for (const Image* image : copied_) images_.drop_source(image);
   copied_.clear();
+  if (covered_ && let_go_of_hidden_ && scene == scene_) {
+    // A scene is on its way behind a cover (its loading screen): what the cover hides goes
+    // now, before the new scene's pictures arrive.
+    images_.trim(frame_, forget, true);
+    variants_.sweep_unused_since(frame_);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    let_go_of_hidden_ = false;
+  }
   if (scene != scene_) {
+    let_go_of_hidden_ = false;
     // The first frame of a scene shows most of what it needs; the rest loads as it appears.
     if (scene_ != -1) {
       images_.trim(frame_, forget);

@@ -29,6 +29,9 @@ class Painter {
   void adopt_decoded(const std::string& path, SDL_Surface* loaded) {
     images_.adopt_decoded(path, loaded);
   }
+  // Another scene is coming: the next frame drawn under a cover over the whole view releases
+  // the pictures it hides.
+  void expect_new_scene() { let_go_of_hidden_ = true; }
   // Clears to the list's colour and draws its commands in order; the caller presents.
   void paint(const DrawList& list);
 
@@ -50,6 +53,8 @@ class Painter {
   // After a frame: sprites give up their pixels once copied; a new scene lets go of what the
   // old one drew.
   void tidy(int scene);
+  // An opaque sprite or rect, upright, over all of the view.
+  bool covers_view(const DrawCommand& c);
   void let_go_before(const DrawList& list);
 
   SDL_Renderer* renderer_;
@@ -57,6 +62,8 @@ class Painter {
   std::uint64_t frame_ = 0;
   int view_w_ = 0, view_h_ = 0;
   int scene_ = -1;
+  bool covered_ = false;  // this frame started from a cover
+  bool let_go_of_hidden_ = false;
   std::vector<const Image*> copied_;  // sprites first copied this frame
   ImageCache images_;
   VariantCache variants_;

@@ -1,4 +1,5 @@
 // The desktop (and phone) window: letterboxed logical size, vsync, pointer and key input.
+#include <atomic>
 #include <memory>
 
 #include "platform/backend/sdl/painter.h"
@@ -76,6 +77,7 @@ class SdlWindow final : public Window {
   }
 
   void prepare(const std::vector<std::string>& picture_files) override {
+    scene_coming_ = true;
     prepared_.prepare(picture_files);
   }
 
@@ -160,6 +162,7 @@ class SdlWindow final : public Window {
 
   // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
   void hand_over_prepared() {
+    if (painter_ && scene_coming_.exchange(false)) painter_->expect_new_scene();
     for (auto& [path, surface] : prepared_.take()) {
       if (painter_)
         painter_->adopt_decoded(path, surface);
@@ -199,6 +202,7 @@ class SdlWindow final : public Window {
   std::unique_ptr<sdl::Painter> painter_;
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
   sdl::PreparedPictures prepared_;
+  std::atomic<bool> scene_coming_{false};  // set by a loader's worker
   SDL_Texture* frame_ = nullptr;
   int frame_w_ = 0, frame_h_ = 0;
   Vec2 pointer_;
