@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace lk::sdl {
@@ -75,6 +76,27 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
   return (a * (256 - w) + b * w) >> 8;
 }
 
+// One output row of scale_part.
+void scale_row(const SDL_Surface* source, const Layout& in, bool alpha,
+               const std::vector<Tap>& across, const Tap& ty, Uint32* row) {
+  const Uint8* top = static_cast<const Uint8*>(source->pixels) + ty.first * source->pitch;
+  const Uint8* bottom = static_cast<const Uint8*>(source->pixels) + ty.second * source->pitch;
+  for (std::size_t x = 0; x < across.size(); ++x) {
+    const Tap& tx = across[x];
+    const Uint8* p00 = top + tx.first * in.bytes;
+    const Uint8* p01 = top + tx.second * in.bytes;
+    const Uint8* p10 = bottom + tx.first * in.bytes;
+    const Uint8* p11 = bottom + tx.second * in.bytes;
+    auto sample = [&](int k) {
+      return mix(mix(p00[k], p01[k], tx.weight), mix(p10[k], p11[k], tx.weight), ty.weight);
+    };
+    Uint32 a = alpha ? sample(in.a) : 255u;
+    row[x] = a << 24 | sample(in.r) << 16 | sample(in.g) << 8 | sample(in.b);
+  }
+}
+
+constexpr int kSharedFromPixels = 256 * 1024;
+
 }  // namespace
 
 bool scale_linear(SDL_Surface* source, SDL_Surface* out, const ScaleJob& job) {
@@ -106,24 +128,18 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
   std::vector<Tap> across = taps(source->w, full_w, ux, out->w);
   std::vector<Tap> down = taps(source->h, full_h, uy, out->h);
   const bool alpha = in.a >= 0;
-  for (int y = 0; y < out->h; ++y) {
-    const Tap& ty = down[y];
-    const Uint8* top = static_cast<const Uint8*>(source->pixels) + ty.first * source->pitch;
-    const Uint8* bottom = static_cast<const Uint8*>(source->pixels) + ty.second * source->pitch;
-    Uint32* row = row_of(out, y);
-    for (int x = 0; x < out->w; ++x) {
-      const Tap& tx = across[x];
-      const Uint8* p00 = top + tx.first * in.bytes;
-      const Uint8* p01 = top + tx.second * in.bytes;
-      const Uint8* p10 = bottom + tx.first * in.bytes;
-      const Uint8* p11 = bottom + tx.second * in.bytes;
-      auto sample = [&](int k) {
-        return mix(mix(p00[k], p01[k], tx.weight), mix(p10[k], p11[k], tx.weight), ty.weight);
-      };
-      Uint32 a = alpha ? sample(in.a) : 255u;
-      row[x] = a << 24 | sample(in.r) << 16 | sample(in.g) << 8 | sample(in.b);
-    }
-  }
+  auto rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) scale_row(source, in, alpha, across, down[y], row_of(out, y));
+  };
+  // A full-screen cut is several milliseconds of work on one core: shared out by bands.
+  const int bands = out->w * out->h >= kSharedFromPixels
+                        ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4)
+                        : 1;
+  std::vector<std::thread> helpers;
+  for (int b = 1; b < bands; ++b)
+    helpers.emplace_back(rows, out->h * b / bands, out->h * (b + 1) / bands);
+  rows(0, out->h / bands);
+  for (std::thread& t : helpers) t.join();
   finish(out, job);
   return true;
 }
