@@ -13,7 +13,7 @@ namespace {
 
 constexpr Color kMissingSprite{1, 0, 1, 1};
 // Degrees between the turns a sprite whose angle keeps changing is drawn at.
-constexpr int kTurnStep = 5;
+constexpr int kTurnStep = 6;
 
 int whole_degrees(float angle) {
   int a = static_cast<int>(std::lround(angle)) % 360;
