@@ -101,29 +101,28 @@ void Painter::tidy(int scene) {
   if (covered_ && let_go_of_hidden_ && scene == scene_) {
     // A scene is on its way behind a cover (its loading screen): what the cover hides goes
     // now, before the new scene's pictures arrive.
-    images_.trim(frame_, forget, true);
-    variants_.sweep_unused_since(frame_);
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    let_go_of_undrawn(true);
     let_go_of_hidden_ = false;
   }
   if (scene != scene_) {
     let_go_of_hidden_ = false;
     // The first frame of a scene shows most of what it needs; the rest loads as it appears.
-    if (scene_ != -1) {
-      images_.trim(frame_, forget);
-      variants_.sweep_unused_since(frame_);
-#ifdef __GLIBC__
-      malloc_trim(0);  // many small pictures were freed: hand their pages back
-#endif
-    }
+    if (scene_ != -1) let_go_of_undrawn(false);
     scene_ = scene;
   }
   if (frame_ % kSweepEveryFrames == 0) {
     images_.sweep(frame_, forget);
     variants_.sweep(frame_);
   }
+}
+
+void Painter::let_go_of_undrawn(bool keep_waiting) {
+  images_.trim(
+      frame_, [&](const Image& image) { variants_.forget(image); }, keep_waiting);
+  variants_.sweep_unused_since(frame_);
+#ifdef __GLIBC__
+  malloc_trim(0);  // many small pictures were freed: hand their pages back
+#endif
 }
 
 void Painter::draw_sprite(const DrawCommand& c) {

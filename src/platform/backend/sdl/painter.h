@@ -56,6 +56,9 @@ class Painter {
   // An opaque sprite or rect, upright, over all of the view.
   bool covers_view(const DrawCommand& c);
   void let_go_before(const DrawList& list);
+  // Releases the sprites, labels and copies not drawn in this frame (but for sprites decoded
+  // ahead and not drawn yet, when `keep_waiting`).
+  void let_go_of_undrawn(bool keep_waiting);
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
