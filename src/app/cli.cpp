@@ -109,7 +109,14 @@ const char* usage() {
          "  --bot NAME            a built-in player plays (greedy, campaign, monkey: random\n"
          "                        presses like an impatient person, menus and battles)\n"
          "  --dump FILE           at the end, write the state dump (JSON)\n"
-         "  --screenshot FILE     at the end, render the last frame to a PNG\n";
+         "  --screenshot FILE     at the end, render the last frame to a PNG\n"
+         "  --paths               at the end, print the path of every button and slider\n"
+         "  --timings             at the end, print the first frame's and the longest frame's ms\n"
+         "  --verbose             echo information lines too (warnings and errors always show)\n"
+         "\n"
+         "usage: lanekeep sim [--level N | --campaign] [--runs K] [--seed S] [--jobs J] ...\n"
+         "  plays K seeds headless with a built-in player, J at a time, and prints a JSON\n"
+         "  report (lanekeep sim --help lists its options)\n";
 }
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -176,6 +183,12 @@ Options parse_options(const std::vector<std::string>& args) {
       o.dump = value();
     } else if (a == "--screenshot") {
       o.screenshot = value();
+    } else if (a == "--paths") {
+      o.paths = true;
+    } else if (a == "--timings") {
+      o.timings = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

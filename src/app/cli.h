@@ -32,6 +32,9 @@ struct Options {
   std::optional<std::string> bot;
   std::optional<std::string> dump;
   std::optional<std::string> screenshot;
+  bool paths = false;    // at the end, print the interactable elements' paths
+  bool timings = false;  // at the end, print start-up and frame times
+  bool verbose = false;  // echo information lines too
   bool help = false;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/font_cache.h"
 #include "platform/backend/sdl/sdl_common.h"
@@ -39,8 +40,20 @@ class ImageCache {
 
   // nullptr when the file cannot be loaded; that is warned about once per path.
   const Image* sprite(std::string_view path, std::uint64_t frame);
-  // Takes a sprite decoded elsewhere (IMG_Load's surface, which it owns from now on).
-  void adopt_decoded(const std::string& path, SDL_Surface* loaded);
+  // Decodes those of the sprites not loaded yet side by side on a few threads, so that a frame
+  // needing many new pictures at once (the first) does not wait for them one by one.
+  void preload(const std::vector<std::string_view>& paths);
+
+  // All of a load but the texture: safe on any thread. `surface` is null for a one-colour
+  // picture (then `image` says it all) and on failure (then `error` says why).
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    Image image;
+    std::string error;
+  };
+  static Decoded decode(const std::string& path, bool software);
+  // Takes a sprite decoded elsewhere (see decode), not drawn yet.
+  void adopt_decoded(const std::string& path, Decoded decoded);
   // Frees the pixels of a sprite whose copies are made, unless it was restored before.
   void drop_source(const Image* sprite);
   // Decodes a dropped sprite again, for good; false when that fails.
@@ -110,8 +123,9 @@ class ImageCache {
     bool waiting = false;  // decoded ahead for a scene to come, not drawn yet
   };
 
-  Image load(const std::string& path) { return finish_load(IMG_Load(path.c_str())); }
-  Image finish_load(SDL_Surface* loaded);
+  static constexpr unsigned kPreloadThreads = 4;
+  // On the renderer's thread: the cached image, with the failure warned about.
+  Image finish(const std::string& path, Decoded decoded);
   Sprite* entry_of(const Image* sprite);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind

@@ -22,7 +22,7 @@ int whole_degrees(float angle) {
 
 // Clockwise on screen, where y points down.
 Vec2 rotate(Vec2 v, float degrees) {
-  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  float r = to_radians(degrees);
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -56,6 +56,7 @@ void Painter::paint(const DrawList& list) {
   while (first > 0 && !covers_view(list.commands[first - 1])) --first;
   covered_ = first > 0;
   if (!covered_) first = 1;
+  preload_sprites(list, first - 1);
   for (std::size_t i = first - 1; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
     if (c.color.a <= 0) continue;
@@ -125,6 +126,17 @@ void Painter::let_go_of_undrawn(bool keep_waiting) {
 #endif
 }
 
+void Painter::preload_sprites(const DrawList& list, std::size_t from) {
+  wanted_.clear();
+  for (std::size_t i = from; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0 &&
+        !outside_view(c.center, c.size, c.angle))
+      wanted_.push_back(c.asset);
+  }
+  images_.preload(wanted_);
+}
+
 void Painter::draw_sprite(const DrawCommand& c) {
   if (outside_view(c.center, c.size, c.angle)) return;
   const Image* image = images_.sprite(c.asset, frame_);
@@ -142,7 +154,7 @@ void Painter::draw_sprite(const DrawCommand& c) {
 bool Painter::outside_view(Vec2 center, Vec2 size, float angle) const {
   int degrees = whole_degrees(angle);
   bool square = degrees % 90 == 0;
-  float r = static_cast<float>(degrees) * std::numbers::pi_v<float> / 180.0f;
+  float r = to_radians(static_cast<float>(degrees));
   float c = square ? float(degrees % 180 == 0) : std::fabs(std::cos(r));
   float s = square ? float(degrees % 180 != 0) : std::fabs(std::sin(r));
   // Half the turned bounding box; a slanted one gets a pixel to spare for its rounding.

@@ -25,9 +25,9 @@ class Painter {
 
   // A software painter's renderer now draws into `software_target` (the same size or not).
   void retarget(SDL_Surface* software_target) { target_ = software_target; }
-  // Takes a picture decoded ahead (see PreparedPictures); it owns the surface from now on.
-  void adopt_decoded(const std::string& path, SDL_Surface* loaded) {
-    images_.adopt_decoded(path, loaded);
+  // Takes a picture decoded ahead (see PreparedPictures).
+  void adopt_decoded(const std::string& path, ImageCache::Decoded decoded) {
+    images_.adopt_decoded(path, std::move(decoded));
   }
   // Another scene is coming: the next frame drawn under a cover over the whole view releases
   // the pictures it hides.
@@ -42,6 +42,8 @@ class Painter {
  private:
   // True when nothing of the turned rectangle can land on the view.
   bool outside_view(Vec2 center, Vec2 size, float angle) const;
+  // The frame's new pictures from command `from` on, decoded side by side before drawing starts.
+  void preload_sprites(const DrawList& list, std::size_t from);
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
   // A one-colour picture, filled without any copy of it.
@@ -70,6 +72,7 @@ class Painter {
   std::vector<const Image*> copied_;  // sprites first copied this frame
   ImageCache images_;
   VariantCache variants_;
+  std::vector<std::string_view> wanted_;
 };
 
 }  // namespace lk::sdl

@@ -1,7 +1,5 @@
 #include "platform/backend/sdl/prepared_pictures.h"
 
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <fstream>
 
@@ -30,21 +28,22 @@ bool png_size(const std::string& path, std::uint32_t& w, std::uint32_t& h) {
 }  // namespace
 
 PreparedPictures::~PreparedPictures() {
-  for (auto& [path, surface] : ready_) SDL_FreeSurface(surface);
+  for (auto& [path, decoded] : ready_)
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
 }
 
 void PreparedPictures::prepare(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     std::uint32_t w = 0, h = 0;
     if (!png_size(file, w, h) || std::uint64_t(w) * h * 4 < ImageCache::kLargeBytes) continue;
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (!surface) continue;  // drawing it will warn
+    ImageCache::Decoded decoded = ImageCache::decode(file, true);
+    if (!decoded.surface) continue;  // drawing it will warn
     std::lock_guard<std::mutex> lock(mutex_);
-    ready_.emplace_back(file, surface);
+    ready_.emplace_back(file, std::move(decoded));
   }
 }
 
-std::vector<std::pair<std::string, SDL_Surface*>> PreparedPictures::take() {
+std::vector<std::pair<std::string, ImageCache::Decoded>> PreparedPictures::take() {
   std::lock_guard<std::mutex> lock(mutex_);
   return std::exchange(ready_, {});
 }
