@@ -15,8 +15,11 @@
 #include "app/game_registry.h"
 #include "app/invariants.h"
 #include "app/paths.h"
+#include "app/picture_group.h"
+#include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"
 #include "platform/input.h"
@@ -148,10 +151,7 @@ int run_game(const Options& o) {
       return 2;
     }
     try {
-      e.input().load_script(nlohmann::json::parse(text), *o.input);
-    } catch (const nlohmann::json::parse_error& ex) {
-      std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", o.input->c_str(), ex.what());
-      return 2;
+      e.input().load_script(parse_content_json(text, *o.input), *o.input);
     } catch (const ContentError& ex) {
       std::fprintf(stderr, "lanekeep: %s\n", ex.what());
       return 2;
@@ -188,28 +188,34 @@ int run_game(const Options& o) {
   DrawList list;
   auto last = Clock::now();
   FramePacer pacer(window ? window->refresh_hz() : 0);
+  PictureGroup picture;
+  bool present = true;
   if (window)
     e.render = [&] {
+      if (!present) return;
       build_draw_list(e, list);
       window->present(list);
     };
   int64_t frames = 0;
+  float dt = static_cast<float>(o.dt);
   try {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
       auto began = Clock::now();
-      float dt = static_cast<float>(o.dt);
       if (audio_opening && audio_opening->finished()) {
         e.audio().set_output(audio_opening->take());
         audio_opening.reset();
       }
       if (window) {
-        InputFrame in;
-        window->poll(in);
-        if (in.quit_requested) e.quit();
-        e.input().feed(in.keys_down,
-                       {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
-        dt = std::chrono::duration<float>(began - last).count();
-        last = began;
+        if (picture.polls()) {
+          InputFrame in;
+          window->poll(in);
+          if (in.quit_requested) e.quit();
+          e.input().feed(in.keys_down,
+                         {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+          dt = std::chrono::duration<float>(began - last).count();
+          last = began;
+        }  // later frames of a picture get no new input and keep its frame time
+        present = picture.advance(speed::current(e));
       }
       if (bot) {
         bot->before_frame(e);
@@ -227,7 +233,7 @@ int run_game(const Options& o) {
         }
       }
       timings.frame_done(frames, began);
-      if (window)
+      if (window && present)
         sleep_for_seconds(pacer.wait_after(
             std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
     }
