@@ -117,6 +117,10 @@ int run_game(const Options& o) {
     }
   }
   cfg.headless = !window;
+  if (window)
+    cfg.prepare_pictures = [w = window.get()](const std::vector<std::string>& files) {
+      w->prepare(files);
+    };
   // The sound device opens beside the content load and the first frames instead of before them.
   // Its log outlives the engine that will own the output.
   Log audio_log;

@@ -34,6 +34,7 @@ struct DrawList {
   int width = 1280;
   int height = 720;
   Color clear{0.1f, 0.1f, 0.12f, 1};
+  int scene = -1;  // build index of the scene drawn; renderers trim their caches when it changes
   std::vector<DrawCommand> commands;  // drawn in order
   void reset(int w, int h) {
     width = w;

@@ -20,6 +20,7 @@
 #include "platform/object_store.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
+#include "platform/scene_pictures.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -530,9 +531,11 @@ std::shared_ptr<AsyncLoad> Engine::load_scene_async(int index) {
   p->index = index;
   PendingLoad* raw = p.get();
   Content* content = content_.get();
-  raw->worker = std::thread([raw, content, index] {
+  auto prepare = config_.prepare_pictures;
+  raw->worker = std::thread([raw, content, index, prepare] {
     try {
       raw->data = content->read_scene(index);
+      if (prepare) prepare(scene_pictures(*content, *raw->data));
     } catch (const std::exception& e) {
       raw->error = e.what();
     }

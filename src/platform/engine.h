@@ -43,6 +43,9 @@ struct EngineConfig {
   std::string prefs_path = ":memory:";
   std::string ads_outcome = "finished";
   bool log_echo = true;
+  // Called on an asynchronous load's worker with the picture files the scene shows by itself,
+  // before the load reports ready: a renderer may decode them there.
+  std::function<void(const std::vector<std::string>&)> prepare_pictures;
   bool log_info = false;  // echo information lines too, not only warnings and errors
 };
 

@@ -65,6 +65,7 @@ void cull(DrawList& out, std::size_t from) {
 
 void build_draw_list(Engine& engine, DrawList& out) {
   out.reset(engine.config().screen_width, engine.config().screen_height);
+  out.scene = engine.scene_index();
   Camera* cam = engine.main_camera();
   if (cam) out.clear = cam->background;
   std::vector<WorldItem> items;

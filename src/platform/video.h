@@ -37,6 +37,9 @@ class Window {
   // Draws and presents (vsync where the driver honours it). A list of another size changes the
   // logical size.
   virtual void present(const DrawList& list) = 0;
+  // Decodes ahead, on the calling thread (any thread), those of `picture_files` that would take
+  // long to decode when first drawn.
+  virtual void prepare(const std::vector<std::string>& /*picture_files*/) {}
   // The display's refresh rate in Hz, 0 when it cannot be known.
   virtual double refresh_hz() const { return 0; }
 };

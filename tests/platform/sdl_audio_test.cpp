@@ -24,9 +24,9 @@ void put16(std::ofstream& f, std::uint16_t v) {
   f.write(reinterpret_cast<const char*>(&v), 2);
 }
 
-// Half a second of 16-bit mono tone.
-void write_wav(const fs::path& path) {
-  const std::uint32_t rate = 22050, samples = rate / 2;
+// 16-bit mono tone, half a second unless told.
+void write_wav(const fs::path& path, float seconds = 0.5f) {
+  const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
   std::ofstream f(path, std::ios::binary);
   f.write("RIFF", 4);
   put32(f, 36 + samples * 2);
@@ -92,6 +92,33 @@ TEST_F(SdlAudio, VoicesPlayRestartAndStopIndependently) {
   EXPECT_TRUE(audio->is_playing(2)) << "stopping one voice leaves the others";
   EXPECT_FALSE(audio->is_playing(99));
   audio->stop(99);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// Long loops are streamed; only one stream exists, so a second one plays as a chunk, and every
+// voice still starts, restarts and stops on its own.
+TEST_F(SdlAudio, LongLoopsPlayAndStopLikeAnyVoice) {
+  std::string music = (dir / "music.wav").string();
+  write_wav(music, 8);
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  audio->play(1, music, 0.5f, true);
+  audio->play(2, music, 0.5f, true);
+  audio->play(3, tone, 1, false);
+  EXPECT_TRUE(audio->is_playing(1));
+  EXPECT_TRUE(audio->is_playing(2));
+  EXPECT_TRUE(audio->is_playing(3));
+  audio->set_master(0.2f);
+  audio->stop(1);
+  EXPECT_FALSE(audio->is_playing(1));
+  EXPECT_TRUE(audio->is_playing(2));
+  audio->play(1, music, 1, true);  // the stream is free again
+  EXPECT_TRUE(audio->is_playing(1));
+  audio->play(1, tone, 1, false);  // a short clip on the music's voice replaces it
+  EXPECT_TRUE(audio->is_playing(1));
+  audio->stop(1);
+  EXPECT_FALSE(audio->is_playing(1));
+  EXPECT_TRUE(audio->is_playing(2));
   EXPECT_TRUE(log.lines().empty());
 }
 

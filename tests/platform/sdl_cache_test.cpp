@@ -188,6 +188,119 @@ TEST_F(SdlCache, SeeThroughPictureAtItsOwnSizeStillBlends) {
   EXPECT_TRUE(near(canvas->pixel(60, 40), {0, 0, 1, 1})) << describe(canvas->pixel(60, 40));
 }
 
+// An RGB picture of w x h with smooth colours that differ in every direction.
+std::string write_gradient(const fs::path& path, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 3;
+      p[0] = static_cast<Uint8>(255 * x / w);
+      p[1] = static_cast<Uint8>(255 * y / h);
+      p[2] = static_cast<Uint8>((x / 16 + y / 16) % 2 ? 200 : 40);
+    }
+  IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+  return path.string();
+}
+
+struct CutCase {
+  const char* name;
+  bool flip_x, flip_y;
+  float angle;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SdlCacheBigPicture : public SdlCache, public ::testing::WithParamInterface<CutCase> {};
+
+// A background bigger than the view keeps a copy of the view's size, with the very pixels that
+// view shows of the whole scaled picture (here drawn whole on a big canvas).
+TEST_P(SdlCacheBigPicture, KeepsOnlyWhatTheViewShows) {
+  std::string big = write_gradient(dir / "big.png", 1024, 640);
+  DrawCommand c = sprite(big, {100, 80}, {1536, 960}, GetParam().angle);
+  c.flip_x = GetParam().flip_x;
+  c.flip_y = GetParam().flip_y;
+  list.commands = {c};
+  auto small = draw();
+  ASSERT_NE(small, nullptr);
+  EXPECT_LE(small->cache_stats().variant_bytes, 200u * 160u * 4u);
+
+  DrawList whole;
+  whole.reset(1600, 1000);
+  c.center = {800, 500};
+  whole.commands = {c};
+  auto reference = SoftwareCanvas::create(1600, 1000, log);
+  reference->draw(whole);
+  for (int y = 0; y < 160; y += 7)
+    for (int x = 0; x < 200; x += 5) {
+      Color a = small->pixel(x, y), b = reference->pixel(x + 700, y + 420);
+      ASSERT_TRUE(near(a, b, 0.01f)) << x << "," << y << " " << describe(a) << describe(b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlBig, SdlCacheBigPicture,
+                         ::testing::Values(CutCase{"Upright", false, false, 0},
+                                           CutCase{"Mirrored", true, false, 0},
+                                           CutCase{"Flipped", false, true, 0},
+                                           CutCase{"HalfTurn", false, false, 180}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once copied, a big picture's pixels are freed; drawn at another size, it is decoded again.
+TEST_F(SdlCache, BigPictureDrawnAnotherWayLaterIsDecodedAgain) {
+  std::string big = write_gradient(dir / "big.png", 1024, 640);
+  list.commands = {sprite(big, {100, 80}, {400, 250})};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  list.commands = {sprite(big, {100, 80}, {300, 200})};
+  canvas->draw(list);
+  canvas->draw(list);
+  auto fresh = draw();
+  for (int y = 0; y < 160; y += 9)
+    for (int x = 0; x < 200; x += 9)
+      ASSERT_TRUE(near(canvas->pixel(x, y), fresh->pixel(x, y), 0.0f)) << x << "," << y;
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// What lies under an opaque command over the whole view (a loading screen) is not drawn, and
+// so not even loaded; what lies above it is.
+TEST_F(SdlCache, NothingUnderAFullViewCoverIsDrawn) {
+  std::string under = write_png("under.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 255});
+  std::string above = write_png("above.png", 40, 20, {0, 0, 255, 255}, {0, 0, 255, 255});
+  DrawCommand cover;
+  cover.kind = DrawCommand::Kind::Rect;
+  cover.center = {100, 80};
+  cover.size = {200, 160};
+  cover.color = {0, 0, 0, 1};
+  list.commands = {sprite(under, {50, 40}, {40, 20}), cover, sprite(above, {150, 40}, {30, 20})};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().sprites, 1u);
+  EXPECT_TRUE(near(canvas->pixel(50, 40), {0, 0, 0, 1})) << describe(canvas->pixel(50, 40));
+  EXPECT_TRUE(near(canvas->pixel(150, 40), {0, 0, 1, 1})) << describe(canvas->pixel(150, 40));
+  list.commands[1].color.a = 0.5f;  // a see-through cover hides nothing
+  canvas->draw(list);
+  EXPECT_EQ(canvas->cache_stats().sprites, 2u);
+}
+
+// The first frame of a new scene keeps what it draws and lets go of the rest.
+TEST_F(SdlCache, SceneChangeReleasesWhatTheOldSceneDrew) {
+  std::string a = write_png("a.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 128});
+  std::string b = write_png("b.png", 40, 20, {0, 0, 255, 255}, {0, 255, 0, 128});
+  list.scene = 0;
+  list.commands = {sprite(a, {50, 40}, {30, 20}), sprite(b, {150, 40}, {30, 20})};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().sprites, 2u);
+  list.scene = 3;
+  list.commands = {sprite(b, {150, 40}, {30, 20})};
+  canvas->draw(list);
+  EXPECT_EQ(canvas->cache_stats().sprites, 1u);
+  EXPECT_EQ(canvas->cache_stats().variants, 1u);
+  EXPECT_TRUE(near(canvas->pixel(145, 40), {0, 0, 1, 1})) << describe(canvas->pixel(145, 40));
+}
+
 }  // namespace
 }  // namespace lk
 

@@ -303,6 +303,27 @@ TEST_F(SdlRender, SteadyFramesReuseEveryCachedImage) {
   EXPECT_EQ(later.variant_bytes, first.variant_bytes);
 }
 
+// A sprite turning a degree a frame shares a few coarse turns instead of a new copy a frame;
+// once it holds still, it is drawn at its exact angle, as a fresh canvas draws it.
+TEST_F(SdlRender, TurningSpriteSharesCoarseTurnsAndSettlesExactly) {
+  DrawCommand c = sprite(quadrants, {100, 60}, {40, 40});
+  c.angle = 30;
+  list.commands = {c};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  std::size_t still = canvas->cache_stats().variants;
+  for (int i = 1; i <= 10; ++i) {
+    list.commands[0].angle = 30.0f + i;
+    canvas->draw(list);
+  }
+  EXPECT_LE(canvas->cache_stats().variants, still + 4) << "ten angles, three coarse turns";
+  canvas->draw(list);  // held at 40 degrees
+  auto fresh = draw();
+  for (int y = 30; y < 90; y += 3)
+    for (int x = 70; x < 130; x += 3)
+      ASSERT_TRUE(near(canvas->pixel(x, y), fresh->pixel(x, y), 0.0f)) << x << "," << y;
+}
+
 TEST_F(SdlRender, LabelsLeftUndrawnAreReleasedWithTheirCopies) {
   DrawCommand counter = label("Gold 0", {100, 40}, {200, 40}, TextAlign::Center);
   counter.color = kYellow;  // tinted, so it has a baked copy

@@ -1,4 +1,6 @@
-// Sound output through SDL2_mixer: one mixer channel per voice, WAV chunks cached by path.
+// Sound output through SDL2_mixer: one mixer channel per voice, WAV chunks cached by path. A
+// long looping clip (the music) is streamed from its file instead: decoded whole at the
+// device's rate it would hold megabytes for as long as it plays.
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +26,7 @@ class SdlAudio final : public AudioOutput {
 
   ~SdlAudio() override {
     Mix_HaltChannel(-1);
+    stop_music();
     for (auto& [path, chunk] : chunks_)
       if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -30,6 +34,9 @@ class SdlAudio final : public AudioOutput {
   }
 
   void play(int voice, const std::string& wav_path, float volume, bool loop) override {
+    if (voice == music_voice_) stop_music();
+    if (loop && music_voice_ < 0 && is_long(wav_path) && play_music(voice, wav_path, volume))
+      return;
     Mix_Chunk* chunk = load(wav_path);
     if (!chunk) return;
     Voice& v = voice_for(voice);
@@ -41,6 +48,7 @@ class SdlAudio final : public AudioOutput {
   }
 
   void stop(int voice) override {
+    if (voice == music_voice_) stop_music();
     auto it = voices_.find(voice);
     if (it != voices_.end()) Mix_HaltChannel(it->second.channel);
   }
@@ -48,9 +56,11 @@ class SdlAudio final : public AudioOutput {
   void set_master(float gain) override {
     master_ = std::clamp(gain, 0.0f, 1.0f);
     for (auto& [id, v] : voices_) apply_volume(v);
+    if (music_) Mix_VolumeMusic(mixer_volume(music_volume_));
   }
 
   bool is_playing(int voice) const override {
+    if (voice == music_voice_) return Mix_PlayingMusic() != 0;
     auto it = voices_.find(voice);
     return it != voices_.end() && Mix_Playing(it->second.channel) != 0;
   }
@@ -60,6 +70,45 @@ class SdlAudio final : public AudioOutput {
     int channel = 0;
     float volume = 1;
   };
+
+  // Sound effects stay well under this; a loop past it is worth streaming.
+  static constexpr std::uintmax_t kStreamFromBytes = 256 * 1024;
+
+  static bool is_long(const std::string& path) {
+    std::error_code ec;
+    std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    return !ec && bytes >= kStreamFromBytes;
+  }
+
+  // False when the file cannot be streamed; the caller then plays it as a chunk.
+  bool play_music(int voice, const std::string& path, float volume) {
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) return false;
+    // The voice's channel, if it had one, must not keep sounding under the music.
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) Mix_HaltChannel(it->second.channel);
+    music_volume_ = volume;
+    Mix_VolumeMusic(mixer_volume(volume));
+    if (Mix_PlayMusic(music, -1) != 0) {
+      Mix_FreeMusic(music);
+      return false;
+    }
+    music_ = music;
+    music_voice_ = voice;
+    return true;
+  }
+
+  void stop_music() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    music_voice_ = -1;
+  }
+
+  int mixer_volume(float volume) const {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * master_ * MIX_MAX_VOLUME));
+  }
 
   Mix_Chunk* load(const std::string& path) {
     auto it = chunks_.find(path);
@@ -81,16 +130,16 @@ class SdlAudio final : public AudioOutput {
     return voices_.emplace(id, Voice{channel, 1}).first->second;
   }
 
-  void apply_volume(const Voice& v) {
-    float gain = std::clamp(v.volume, 0.0f, 1.0f) * master_;
-    Mix_Volume(v.channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
-  }
+  void apply_volume(const Voice& v) { Mix_Volume(v.channel, mixer_volume(v.volume)); }
 
   Log& log_;
   float master_ = 1;
   int allocated_ = 0;
   std::unordered_map<int, Voice> voices_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  Mix_Music* music_ = nullptr;
+  int music_voice_ = -1;  // the voice the music stream plays on, -1 when none
+  float music_volume_ = 1;
 };
 
 // Linux: a sound card shows as a PCM device node; elsewhere assume there is one.

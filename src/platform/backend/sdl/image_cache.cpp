@@ -15,7 +15,7 @@ ImageCache::ImageCache(SDL_Renderer* texture_renderer, Log& log)
     : texture_renderer_(texture_renderer), log_(log), fonts_(log) {}
 
 ImageCache::~ImageCache() {
-  for (auto& [path, image] : sprites_) destroy(image);
+  for (auto& [path, sprite] : sprites_) destroy(sprite.image);
   for (auto& [key, label] : labels_) destroy(label.image);
 }
 
@@ -66,13 +66,69 @@ Image ImageCache::adopt(SDL_Surface* surface) {
   return image;
 }
 
-const Image* ImageCache::sprite(std::string_view path) {
+const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
   auto it = sprites_.find(path);
   if (it == sprites_.end()) {
     std::string name(path);
-    it = sprites_.emplace(name, finish(name, decode(name, !texture_renderer_))).first;
+    it = sprites_.emplace(name, Sprite{finish(name, decode(name, !texture_renderer_))}).first;
   }
-  return it->second ? &it->second : nullptr;
+  it->second.last_used = frame;
+  it->second.waiting = false;
+  return it->second.image ? &it->second.image : nullptr;
+}
+
+ImageCache::Sprite* ImageCache::entry_of(const Image* sprite) {
+  for (auto& [path, entry] : sprites_)
+    if (&entry.image == sprite) return &entry;
+  return nullptr;
+}
+
+void ImageCache::drop_source(const Image* sprite) {
+  Sprite* entry = entry_of(sprite);
+  if (!entry || entry->keep || !entry->image.surface) return;
+  SDL_FreeSurface(entry->image.surface);
+  entry->image.surface = nullptr;
+  entry->image.dropped = true;
+}
+
+bool ImageCache::restore(const Image* sprite) {
+  for (auto& [path, entry] : sprites_) {
+    if (&entry.image != sprite) continue;
+    if (entry.image.surface) return true;
+    Image image = finish(path, decode(path, !texture_renderer_));
+    if (!image.surface) {
+      destroy(image);
+      return false;
+    }
+    entry.image = image;
+    entry.keep = true;
+    return true;
+  }
+  return false;
+}
+
+void ImageCache::trim(std::uint64_t frame, const std::function<void(const Image&)>& released,
+                      bool keep_waiting) {
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.last_used == frame || (keep_waiting && it->second.waiting)) {
+      ++it;
+      continue;
+    }
+    released(it->second.image);
+    destroy(it->second.image);
+    it = sprites_.erase(it);
+  }
+  sweep(frame + kEvictAfterFrames, released);
+}
+
+void ImageCache::adopt_decoded(const std::string& path, Decoded decoded) {
+  if (sprites_.contains(path)) {
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+    return;
+  }
+  Sprite sprite{finish(path, std::move(decoded))};
+  sprite.waiting = true;
+  sprites_.emplace(path, sprite);
 }
 
 void ImageCache::preload(const std::vector<std::string_view>& paths) {
@@ -103,7 +159,7 @@ void ImageCache::preload(const std::vector<std::string_view>& paths) {
   work();
   for (SDL_Thread* thread : threads) SDL_WaitThread(thread, nullptr);
   for (std::size_t i = 0; i < missing.size(); ++i)
-    sprites_.emplace(missing[i], finish(missing[i], std::move(decoded[i])));
+    sprites_.emplace(missing[i], Sprite{finish(missing[i], std::move(decoded[i]))});
 }
 
 ImageCache::Decoded ImageCache::decode(const std::string& path, bool software) {
@@ -117,6 +173,16 @@ ImageCache::Decoded ImageCache::decode(const std::string& path, bool software) {
   // an alpha channel takes the canvas's own, so that drawing it is a plain copy.
   bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || loaded->format->palette ||
                SDL_HasColorKey(loaded);
+  if (!alpha && software && loaded->format->BytesPerPixel == 3) {
+    d.image = Image{nullptr, nullptr, loaded->w, loaded->h};
+    d.image.opaque = true;
+    // Only ever scaled, straight from its own layout: a converted copy would be a third bigger.
+    if (large(d.image)) {
+      d.surface = loaded;
+      return d;
+    }
+    d.image = {};
+  }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(
       loaded, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
   SDL_FreeSurface(loaded);

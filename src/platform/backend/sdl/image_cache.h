@@ -1,8 +1,12 @@
 #pragma once
-// Sprites loaded once per path, and labels rasterised once per (font, size, alignment, text)
-// and released when left undrawn for a while. Images become textures on a GPU renderer and
-// stay plain surfaces for the software painter, opaque ones in the canvas's own XRGB layout; a
-// picture of a single colour keeps no pixels at all.
+// Sprites loaded once per path and kept until a scene change leaves them undrawn, and labels
+// rasterised once per (font, size, alignment, text) and released when left undrawn for a
+// while. Images become textures on a GPU renderer and stay plain surfaces for the software
+// painter, opaque ones in the canvas's own XRGB layout; a picture of a single colour keeps no
+// pixels at all. A big opaque picture keeps its decoded RGB layout. The software painter frees
+// a sprite's pixels once it has its copy, and decodes them again (for good) if another is needed.
+#include <SDL_image.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,11 +32,49 @@ class ImageCache {
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
+  // Pictures of at least this many bytes (as 32-bit pixels) count as big.
+  static constexpr std::size_t kLargeBytes = 1u << 20;
+  static bool large(const Image& image) {
+    return static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h) * 4 >= kLargeBytes;
+  }
+
   // nullptr when the file cannot be loaded; that is warned about once per path.
-  const Image* sprite(std::string_view path);
+  const Image* sprite(std::string_view path, std::uint64_t frame);
   // Decodes those of the sprites not loaded yet side by side on a few threads, so that a frame
   // needing many new pictures at once (the first) does not wait for them one by one.
   void preload(const std::vector<std::string_view>& paths);
+
+  // All of a load but the texture: safe on any thread. `surface` is null for a one-colour
+  // picture (then `image` says it all) and on failure (then `error` says why).
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    Image image;
+    std::string error;
+  };
+  static Decoded decode(const std::string& path, bool software);
+  // Takes a sprite decoded elsewhere (see decode), not drawn yet.
+  void adopt_decoded(const std::string& path, Decoded decoded);
+  // Frees the pixels of a sprite whose copies are made, unless it was restored before.
+  void drop_source(const Image* sprite);
+  // Decodes a dropped sprite again, for good; false when that fails.
+  bool restore(const Image* sprite);
+  // Releases sprites whose paths are not in `kept`, telling `released` about each first.
+  template <class Set>
+  void release_sprites_except(const Set& kept, const std::function<void(const Image&)>& released) {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+      if (kept.count(it->first)) {
+        ++it;
+        continue;
+      }
+      released(it->second.image);
+      destroy(it->second.image);
+      it = sprites_.erase(it);
+    }
+  }
+  // Releases sprites and labels not drawn in `frame`, telling `released` about each first;
+  // sprites decoded ahead and not drawn yet stay when `keep_waiting`.
+  void trim(std::uint64_t frame, const std::function<void(const Image&)>& released,
+            bool keep_waiting = false);
   // nullptr when the text is empty or cannot be rendered.
   const Image* label(std::string_view font, int pixel_size, TextAlign align, std::string_view text,
                      std::uint64_t frame);
@@ -74,18 +116,17 @@ class ImageCache {
     Image image;
     std::uint64_t last_used = 0;
   };
+  struct Sprite {
+    Image image;
+    std::uint64_t last_used = 0;
+    bool keep = false;     // decoded again after a drop: shown in more ways than one copy
+    bool waiting = false;  // decoded ahead for a scene to come, not drawn yet
+  };
 
   static constexpr unsigned kPreloadThreads = 4;
-  // All of a load but the texture: safe on any thread. `surface` is null for a one-colour
-  // picture (then `image` says it all) and on failure (then `error` says why).
-  struct Decoded {
-    SDL_Surface* surface = nullptr;
-    Image image;
-    std::string error;
-  };
-  static Decoded decode(const std::string& path, bool software);
   // On the renderer's thread: the cached image, with the failure warned about.
   Image finish(const std::string& path, Decoded decoded);
+  Sprite* entry_of(const Image* sprite);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
   // this cache hands out.
@@ -95,7 +136,7 @@ class ImageCache {
   Log& log_;
   FontCache fonts_;
   // Failures are stored as empty images, so they are neither retried nor warned about again.
-  std::unordered_map<std::string, Image, StringHash, std::equal_to<>> sprites_;
+  std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>> sprites_;
   std::unordered_map<Key, Label, KeyHash, KeyEqual> labels_;
 };
 

@@ -1,12 +1,19 @@
 #include "platform/backend/sdl/painter.h"
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <numbers>
+#include <string_view>
+#include <unordered_set>
 
 namespace lk::sdl {
 namespace {
 
 constexpr Color kMissingSprite{1, 0, 1, 1};
+// Degrees between the turns a sprite whose angle keeps changing is drawn at.
+constexpr int kTurnStep = 6;
 
 int whole_degrees(float angle) {
   int a = static_cast<int>(std::lround(angle)) % 360;
@@ -25,7 +32,14 @@ Vec2 rotate(Vec2 v, float degrees) {
 Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
     : renderer_(renderer),
       target_(software_target),
-      images_(software_target ? nullptr : renderer, log) {}
+      images_(software_target ? nullptr : renderer, log) {
+#ifdef __GLIBC__
+  // Pictures and their copies come and go by the megabyte. A fixed threshold keeps every
+  // buffer from 64 KiB up in a mapping of its own, handed back whole when freed; glibc's
+  // moving one would soon put them on the heap, which keeps its high-water mark for good.
+  if (software_target) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+}
 
 void Painter::paint(const DrawList& list) {
   ++frame_;
@@ -36,8 +50,15 @@ void Painter::paint(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  preload_sprites(list);
-  for (const DrawCommand& c : list.commands) {
+  if (list.scene != scene_ && scene_ != -1) let_go_before(list);
+  // Whatever lies under an opaque command over the whole view is never seen.
+  std::size_t first = list.commands.size();
+  while (first > 0 && !covers_view(list.commands[first - 1])) --first;
+  covered_ = first > 0;
+  if (!covered_) first = 1;
+  preload_sprites(list, first - 1);
+  for (std::size_t i = first - 1; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
     if (c.color.a <= 0) continue;
     switch (c.kind) {
       case DrawCommand::Kind::Sprite:
@@ -52,30 +73,79 @@ void Painter::paint(const DrawList& list) {
     }
   }
   SDL_RenderFlush(renderer_);
+  tidy(list.scene);
+}
+
+// The old scene's pictures go before the new scene's are decoded, so both never coexist.
+void Painter::let_go_before(const DrawList& list) {
+  std::unordered_set<std::string_view> drawn;
+  for (const DrawCommand& c : list.commands)
+    if (c.kind == DrawCommand::Kind::Sprite) drawn.insert(c.asset);
+  images_.release_sprites_except(drawn, [&](const Image& image) { variants_.forget(image); });
+}
+
+bool Painter::covers_view(const DrawCommand& c) {
+  if (c.kind == DrawCommand::Kind::Text || to_sdl(c.color).a != 255 ||
+      whole_degrees(c.angle) % 180 != 0 || c.center.x - c.size.x / 2 > 0 ||
+      c.center.y - c.size.y / 2 > 0 || c.center.x + c.size.x / 2 < view_w_ ||
+      c.center.y + c.size.y / 2 < view_h_)
+    return false;
+  if (c.kind == DrawCommand::Kind::Rect) return true;
+  const Image* image = images_.sprite(c.asset, frame_);
+  return image && ((image->solid && image->color.a == 255) || image->opaque);
+}
+
+void Painter::tidy(int scene) {
+  auto forget = [&](const Image& image) { variants_.forget(image); };
+  for (const Image* image : copied_) images_.drop_source(image);
+  copied_.clear();
+  if (covered_ && let_go_of_hidden_ && scene == scene_) {
+    // A scene is on its way behind a cover (its loading screen): what the cover hides goes
+    // now, before the new scene's pictures arrive.
+    let_go_of_undrawn(true);
+    let_go_of_hidden_ = false;
+  }
+  if (scene != scene_) {
+    let_go_of_hidden_ = false;
+    // The first frame of a scene shows most of what it needs; the rest loads as it appears.
+    if (scene_ != -1) let_go_of_undrawn(false);
+    scene_ = scene;
+  }
   if (frame_ % kSweepEveryFrames == 0) {
-    images_.sweep(frame_, [&](const Image& image) { variants_.forget(image.surface); });
+    images_.sweep(frame_, forget);
     variants_.sweep(frame_);
   }
 }
 
-void Painter::preload_sprites(const DrawList& list) {
+void Painter::let_go_of_undrawn(bool keep_waiting) {
+  images_.trim(
+      frame_, [&](const Image& image) { variants_.forget(image); }, keep_waiting);
+  variants_.sweep_unused_since(frame_);
+#ifdef __GLIBC__
+  malloc_trim(0);  // many small pictures were freed: hand their pages back
+#endif
+}
+
+void Painter::preload_sprites(const DrawList& list, std::size_t from) {
   wanted_.clear();
-  for (const DrawCommand& c : list.commands)
+  for (std::size_t i = from; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
     if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0 &&
         !outside_view(c.center, c.size, c.angle))
       wanted_.push_back(c.asset);
+  }
   images_.preload(wanted_);
 }
 
 void Painter::draw_sprite(const DrawCommand& c) {
   if (outside_view(c.center, c.size, c.angle)) return;
-  const Image* image = images_.sprite(c.asset);
+  const Image* image = images_.sprite(c.asset, frame_);
   if (image && image->solid)
     draw_solid(c.center, c.size, c.angle,
                {c.color.r * image->color.r / 255.0f, c.color.g * image->color.g / 255.0f,
                 c.color.b * image->color.b / 255.0f, c.color.a * image->color.a / 255.0f});
   else if (image)
-    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color);
+    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color, true);
   else
     draw_rect(c.center, c.size, c.angle,
               {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, c.color.a});
@@ -144,7 +214,7 @@ void Painter::draw_text(const DrawCommand& c) {
 }
 
 void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x,
-                         bool flip_y, Color color) {
+                         bool flip_y, Color color, bool sprite) {
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
   if (w <= 0 || h <= 0) return;
   SDL_Color col = to_sdl(color);
@@ -161,14 +231,33 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
   bool untouched = w == image.w && h == image.h && degrees == 0 && !flip_x && !flip_y &&
                    col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   // An opaque picture drawn as it is needs no copy: blitting it is already a row copy.
-  const Image& baked =
-      untouched && image.opaque
-          ? image
-          : variants_.get(image, Shape{w, h, degrees, flip_x, flip_y, col}, frame_);
-  if (!baked) return;
+  bool as_it_is =
+      untouched && image.opaque && image.surface && image.surface->format->BytesPerPixel == 4;
+  Shape shape{w, h, degrees, flip_x, flip_y, col};
   // Whole-pixel placement keeps the blit unscaled.
+  SDL_Rect whole{static_cast<int>(std::lround(center.x - w / 2.0f)),
+                 static_cast<int>(std::lround(center.y - h / 2.0f)), w, h};
+  if (!as_it_is && degrees % 180 == 0 && w * h > view_w_ * view_h_ / 2) {
+    // A big copy is cut to the view (a half turn is a mirrored copy, cut where it lands): the
+    // rest of it would never be seen.
+    SDL_Rect view{0, 0, view_w_, view_h_}, seen;
+    if (!SDL_IntersectRect(&whole, &view, &seen)) return;
+    shape.part = {seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
+  }
+  if (degrees % 180 != 0 && variants_.turning(image, shape, frame_) &&
+      !variants_.has(image, shape)) {
+    // Still turning: the nearest of a few coarser turns, each shared by several frames.
+    shape.angle = (degrees + kTurnStep / 2) / kTurnStep * kTurnStep % 360;
+    shape.passing = true;
+  }
+  bool fresh = !as_it_is && !variants_.has(image, shape);
+  if (fresh && image.dropped && !images_.restore(&image)) return;
+  const Image& baked = as_it_is ? image : variants_.get(image, shape, frame_);
+  if (!baked) return;
+  if (fresh && sprite) copied_.push_back(&image);
   SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),
                static_cast<int>(std::lround(center.y - baked.h / 2.0f)), baked.w, baked.h};
+  if (shape.part.w > 0) dst = {whole.x + shape.part.x, whole.y + shape.part.y, baked.w, baked.h};
   // Rects queued through the renderer must land before this blit covers them.
   SDL_RenderFlush(renderer_);
   SDL_BlitSurface(baked.surface, nullptr, target_, &dst);

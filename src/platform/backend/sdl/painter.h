@@ -2,6 +2,8 @@
 // Draws a DrawList onto an SDL_Renderer. The offscreen canvas and the window share this, so a
 // screenshot shows what the window shows.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/backend/sdl/image_cache.h"
 #include "platform/backend/sdl/variant_cache.h"
@@ -21,6 +23,15 @@ class Painter {
   // drawn through the renderer, which is what a GPU renderer wants.
   Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log);
 
+  // A software painter's renderer now draws into `software_target` (the same size or not).
+  void retarget(SDL_Surface* software_target) { target_ = software_target; }
+  // Takes a picture decoded ahead (see PreparedPictures).
+  void adopt_decoded(const std::string& path, ImageCache::Decoded decoded) {
+    images_.adopt_decoded(path, std::move(decoded));
+  }
+  // Another scene is coming: the next frame drawn under a cover over the whole view releases
+  // the pictures it hides.
+  void expect_new_scene() { let_go_of_hidden_ = true; }
   // Clears to the list's colour and draws its commands in order; the caller presents.
   void paint(const DrawList& list);
 
@@ -31,20 +42,34 @@ class Painter {
  private:
   // True when nothing of the turned rectangle can land on the view.
   bool outside_view(Vec2 center, Vec2 size, float angle) const;
-  // The frame's new pictures, decoded side by side before drawing starts.
-  void preload_sprites(const DrawList& list);
+  // The frame's new pictures from command `from` on, decoded side by side before drawing starts.
+  void preload_sprites(const DrawList& list, std::size_t from);
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
   // A one-colour picture, filled without any copy of it.
   void draw_solid(Vec2 center, Vec2 size, float angle, Color color);
   void draw_text(const DrawCommand& c);
+  // A sprite's pixels may be freed once copied; a label's stay.
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
-                  Color color);
+                  Color color, bool sprite = false);
+  // After a frame: sprites give up their pixels once copied; a new scene lets go of what the
+  // old one drew.
+  void tidy(int scene);
+  // An opaque sprite or rect, upright, over all of the view.
+  bool covers_view(const DrawCommand& c);
+  void let_go_before(const DrawList& list);
+  // Releases the sprites, labels and copies not drawn in this frame (but for sprites decoded
+  // ahead and not drawn yet, when `keep_waiting`).
+  void let_go_of_undrawn(bool keep_waiting);
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::uint64_t frame_ = 0;
   int view_w_ = 0, view_h_ = 0;
+  int scene_ = -1;
+  bool covered_ = false;  // this frame started from a cover
+  bool let_go_of_hidden_ = false;
+  std::vector<const Image*> copied_;  // sprites first copied this frame
   ImageCache images_;
   VariantCache variants_;
   std::vector<std::string_view> wanted_;

@@ -1,7 +1,10 @@
 #include "platform/backend/sdl/scale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace lk::sdl {
 namespace {
@@ -17,6 +20,82 @@ inline Uint32 channel(Uint32 p, int shift, Uint32 factor) {
 inline Uint32 modulate(Uint32 p, SDL_Color t) {
   return channel(p, 24, t.a) | channel(p, 16, t.r) | channel(p, 8, t.g) | channel(p, 0, t.b);
 }
+
+// Mirrors, makes opaque and tints `out` in place, as `job` asks.
+void finish(SDL_Surface* out, const ScaleJob& job) {
+  if (job.flip_y)
+    for (int top = 0, bottom = out->h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(row_of(out, top), row_of(out, top) + out->w, row_of(out, bottom));
+  const bool alpha_out = SDL_ISPIXELFORMAT_ALPHA(out->format->format);
+  const Uint32 force = job.opaque_source && alpha_out ? 0xFF000000u : 0;
+  const SDL_Color t = job.tint;
+  const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
+  for (int y = 0; y < out->h; ++y) {
+    Uint32* row = row_of(out, y);
+    if (job.flip_x) std::reverse(row, row + out->w);
+    if (force)
+      for (int x = 0; x < out->w; ++x) row[x] |= force;
+    if (tinted)
+      for (int x = 0; x < out->w; ++x) row[x] = modulate(row[x], t);
+  }
+}
+
+// Where output pixel i of `out_n` samples a line of `in_n`: the pixel centres line up.
+struct Tap {
+  int first, second;
+  Uint32 weight;  // of `second`, 0..256
+};
+
+std::vector<Tap> taps(int in_n, int out_n, int from, int count) {
+  std::vector<Tap> result(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    std::int64_t at =
+        ((2 * std::int64_t(from + i) + 1) * in_n << 16) / (2 * std::int64_t(out_n)) - (1 << 15);
+    at = std::clamp<std::int64_t>(at, 0, std::int64_t(in_n - 1) << 16);
+    int first = static_cast<int>(at >> 16);
+    result[i] = {first, std::min(first + 1, in_n - 1), static_cast<Uint32>((at >> 8) & 255)};
+  }
+  return result;
+}
+
+// Byte offsets of red, green, blue and alpha (-1: none) in a source pixel.
+struct Layout {
+  int bytes, r, g, b, a;
+};
+
+Layout layout_of(const SDL_PixelFormat* f) {
+  auto byte = [](Uint32 mask) {
+    for (int i = 0; i < 4; ++i)
+      if (mask == 0xFFu << (8 * i)) return i;
+    return -1;
+  };
+  return {f->BytesPerPixel, byte(f->Rmask), byte(f->Gmask), byte(f->Bmask), byte(f->Amask)};
+}
+
+inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
+  return (a * (256 - w) + b * w) >> 8;
+}
+
+// One output row of scale_part.
+void scale_row(const SDL_Surface* source, const Layout& in, bool alpha,
+               const std::vector<Tap>& across, const Tap& ty, Uint32* row) {
+  const Uint8* top = static_cast<const Uint8*>(source->pixels) + ty.first * source->pitch;
+  const Uint8* bottom = static_cast<const Uint8*>(source->pixels) + ty.second * source->pitch;
+  for (std::size_t x = 0; x < across.size(); ++x) {
+    const Tap& tx = across[x];
+    const Uint8* p00 = top + tx.first * in.bytes;
+    const Uint8* p01 = top + tx.second * in.bytes;
+    const Uint8* p10 = bottom + tx.first * in.bytes;
+    const Uint8* p11 = bottom + tx.second * in.bytes;
+    auto sample = [&](int k) {
+      return mix(mix(p00[k], p01[k], tx.weight), mix(p10[k], p11[k], tx.weight), ty.weight);
+    };
+    Uint32 a = alpha ? sample(in.a) : 255u;
+    row[x] = a << 24 | sample(in.r) << 16 | sample(in.g) << 8 | sample(in.b);
+  }
+}
+
+constexpr int kSharedFromPixels = 256 * 1024;
 
 }  // namespace
 
@@ -35,22 +114,33 @@ bool scale_linear(SDL_Surface* source, SDL_Surface* out, const ScaleJob& job) {
   }
   SDL_FreeSurface(view);
   if (!scaled) return false;
+  finish(out, job);
+  return true;
+}
 
-  if (job.flip_y)
-    for (int top = 0, bottom = out->h - 1; top < bottom; ++top, --bottom)
-      std::swap_ranges(row_of(out, top), row_of(out, top) + out->w, row_of(out, bottom));
-  const bool alpha_out = SDL_ISPIXELFORMAT_ALPHA(out->format->format);
-  const Uint32 force = job.opaque_source && alpha_out ? 0xFF000000u : 0;
-  const SDL_Color t = job.tint;
-  const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
-  for (int y = 0; y < out->h; ++y) {
-    Uint32* row = row_of(out, y);
-    if (job.flip_x) std::reverse(row, row + out->w);
-    if (force)
-      for (int x = 0; x < out->w; ++x) row[x] |= force;
-    if (tinted)
-      for (int x = 0; x < out->w; ++x) row[x] = modulate(row[x], t);
-  }
+bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL_Surface* out,
+                const ScaleJob& job) {
+  Layout in = layout_of(source->format);
+  if ((in.bytes != 3 && in.bytes != 4) || in.r < 0 || in.g < 0 || in.b < 0) return false;
+  // The part of the unmirrored picture that ends up in `out` once mirrored.
+  int ux = job.flip_x ? full_w - x0 - out->w : x0;
+  int uy = job.flip_y ? full_h - y0 - out->h : y0;
+  std::vector<Tap> across = taps(source->w, full_w, ux, out->w);
+  std::vector<Tap> down = taps(source->h, full_h, uy, out->h);
+  const bool alpha = in.a >= 0;
+  auto rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) scale_row(source, in, alpha, across, down[y], row_of(out, y));
+  };
+  // A full-screen cut is several milliseconds of work on one core: shared out by bands.
+  const int bands = out->w * out->h >= kSharedFromPixels
+                        ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4)
+                        : 1;
+  std::vector<std::thread> helpers;
+  for (int b = 1; b < bands; ++b)
+    helpers.emplace_back(rows, out->h * b / bands, out->h * (b + 1) / bands);
+  rows(0, out->h / bands);
+  for (std::thread& t : helpers) t.join();
+  finish(out, job);
   return true;
 }
 

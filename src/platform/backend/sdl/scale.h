@@ -1,8 +1,8 @@
 #pragma once
-// Linear scaling of 32-bit pixels, then mirroring and tint: how the software painter bakes its
-// unturned copies. Going through a renderer instead costs a texture copy of the source,
-// temporary surfaces and a premultiply round trip, several times slower for the big
-// backgrounds a first frame shows.
+// Linear scaling of 32-bit pixels, or of the visible part of a big picture, then mirroring and
+// tint: how the software painter bakes its unturned copies. Going through a renderer instead costs
+// a texture copy of the source, temporary surfaces and a premultiply round trip, several times
+// slower for the big backgrounds a first frame shows.
 #include <SDL.h>
 
 namespace lk::sdl {
@@ -16,5 +16,11 @@ struct ScaleJob {
 // Fills all of `out` with `source` scaled to its size. Both are 32-bit with the channel layout
 // of ARGB8888 (XRGB8888 is the same in memory). False when SDL could not scale.
 bool scale_linear(SDL_Surface* source, SDL_Surface* out, const ScaleJob& job);
+
+// Fills `out` with the part of `source` scaled to full_w x full_h (then mirrored as `job` says)
+// whose top left is (x0, y0): what the same cut of a whole scaled copy would hold, without
+// making the whole copy. `source` may also be 24-bit RGB; `out` is ARGB8888 or XRGB8888.
+bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL_Surface* out,
+                const ScaleJob& job);
 
 }  // namespace lk::sdl

@@ -24,10 +24,11 @@ struct Image {
   SDL_Surface* surface = nullptr;
   int w = 0;
   int h = 0;
-  bool opaque = false;  // every pixel has alpha 255; such a surface is XRGB8888
-  bool solid = false;   // every pixel is `color`
+  bool opaque = false;   // every pixel has alpha 255; such a surface is XRGB8888
+  bool solid = false;    // every pixel is `color`
+  bool dropped = false;  // a big picture whose pixels were freed once baked; decoded on demand
   SDL_Color color{255, 255, 255, 255};
-  explicit operator bool() const { return texture || surface || solid; }
+  explicit operator bool() const { return texture || surface || solid || dropped; }
 };
 
 inline void destroy(Image& image) {

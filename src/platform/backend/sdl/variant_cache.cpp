@@ -1,8 +1,11 @@
 #include "platform/backend/sdl/variant_cache.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
+#include "platform/backend/sdl/image_cache.h"
+#include "platform/backend/sdl/rotate.h"
 #include "platform/backend/sdl/scale.h"
 
 namespace lk::sdl {
@@ -11,7 +14,14 @@ namespace {
 std::uint64_t pack_geometry(const Shape& s) {
   return static_cast<std::uint64_t>(s.w & 0xFFFF) | static_cast<std::uint64_t>(s.h & 0xFFFF) << 16 |
          static_cast<std::uint64_t>(s.angle & 0x1FF) << 32 |
-         static_cast<std::uint64_t>(s.flip_x) << 41 | static_cast<std::uint64_t>(s.flip_y) << 42;
+         static_cast<std::uint64_t>(s.flip_x) << 41 | static_cast<std::uint64_t>(s.flip_y) << 42 |
+         static_cast<std::uint64_t>(s.plain) << 43;
+}
+
+std::uint64_t pack_part(const SDL_Rect& r) {
+  return static_cast<std::uint64_t>(r.x & 0xFFFF) | static_cast<std::uint64_t>(r.y & 0xFFFF) << 16 |
+         static_cast<std::uint64_t>(r.w & 0xFFFF) << 32 |
+         static_cast<std::uint64_t>(r.h & 0xFFFF) << 48;
 }
 
 std::uint32_t pack_tint(SDL_Color c) {
@@ -33,7 +43,27 @@ std::size_t image_bytes(const Image& image) {
 }
 
 // ARGB8888 pixels, in place.
+void premultiply(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 p = row[x], a = p >> 24;
+      if (a == 255) continue;
+      auto channel = [&](int shift) { return (((p >> shift) & 255) * a + 127) / 255; };
+      row[x] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    }
+  }
+}
+
+// ARGB8888 pixels, in place.
 void unpremultiply(SDL_Surface* surface) {
+  // 255 / alpha in 16.16, so that no pixel needs a division.
+  static const auto kInverse = [] {
+    std::array<Uint32, 256> t{};
+    for (Uint32 a = 1; a < 256; ++a) t[a] = (255u << 16) / a;
+    return t;
+  }();
   for (int y = 0; y < surface->h; ++y) {
     auto* row =
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -41,8 +71,9 @@ void unpremultiply(SDL_Surface* surface) {
       Uint32 p = row[x];
       Uint32 a = p >> 24;
       if (a == 0 || a == 255) continue;
+      const Uint32 inverse = kInverse[a];
       auto channel = [&](int shift) {
-        return std::min<Uint32>(255, ((p >> shift) & 255) * 255 / a);
+        return std::min<Uint32>(255, (((p >> shift) & 255) * inverse + 0x8000) >> 16);
       };
       row[x] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
     }
@@ -55,18 +86,57 @@ VariantCache::~VariantCache() {
   for (auto& [key, v] : variants_) destroy(v.image);
 }
 
-const Image& VariantCache::get(const Image& source, const Shape& requested, std::uint64_t frame) {
+Shape VariantCache::normalised(const Shape& requested) {
   Shape shape = requested;
   if (shape.angle == 180) {  // a half turn is both mirrors
     shape.angle = 0;
     shape.flip_x = !shape.flip_x;
     shape.flip_y = !shape.flip_y;
   }
-  Key key{source.surface, pack_geometry(shape), pack_tint(shape.tint)};
+  if (shape.angle != 0 || (shape.part.x == 0 && shape.part.y == 0 && shape.part.w == shape.w &&
+                           shape.part.h == shape.h))
+    shape.part = {};
+  return shape;
+}
+
+VariantCache::Key VariantCache::key_of(const Image& source, const Shape& shape) {
+  return {&source, pack_geometry(shape), pack_part(shape.part), pack_tint(shape.tint)};
+}
+
+bool VariantCache::has(const Image& source, const Shape& shape) const {
+  return variants_.count(key_of(source, normalised(shape))) != 0;
+}
+
+bool VariantCache::turning(const Image& source, const Shape& shape, std::uint64_t frame) {
+  if (frame != angles_frame_) {
+    angles_before_.swap(angles_now_);
+    if (frame != angles_frame_ + 1) angles_before_.clear();
+    angles_now_.clear();
+    angles_frame_ = frame;
+  }
+  Shape look = shape;
+  look.angle = 0;
+  look.passing = false;
+  Key key = key_of(source, look);
+  angles_now_[key].push_back(shape.angle);
+  auto it = angles_before_.find(key);
+  if (it == angles_before_.end()) return false;
+  bool near = false;
+  for (int a : it->second) {
+    if (a == shape.angle) return false;
+    int apart = std::abs(a - shape.angle) % 360;
+    near = near || std::min(apart, 360 - apart) <= kTurningDegrees;
+  }
+  return near;
+}
+
+const Image& VariantCache::get(const Image& source, const Shape& requested, std::uint64_t frame) {
+  Shape shape = normalised(requested);
+  Key key = key_of(source, shape);
   auto it = variants_.find(key);
   if (it == variants_.end()) {
     if (bytes_ > kBudgetBytes) trim_to(kBudgetBytes / 4 * 3, frame);
-    Image baked = bake(source, shape);
+    Image baked = bake(source, shape, frame);
     bytes_ += image_bytes(baked);
     it = variants_.emplace(key, Variant{baked, 0}).first;
   }
@@ -74,59 +144,57 @@ const Image& VariantCache::get(const Image& source, const Shape& requested, std:
   return it->second.image;
 }
 
-Image VariantCache::bake(const Image& source, const Shape& shape) {
+Image VariantCache::bake(const Image& source, const Shape& shape, std::uint64_t frame) {
+  if (!source.surface && shape.angle == 0) return {};
   if (shape.angle == 0) return bake_unturned(source, shape);
+  // Turned from an upright copy of the final size, which later turns reuse.
+  Shape upright = shape;
+  upright.angle = 0;
+  upright.plain = true;
+  const Image& flat = get(source, upright, frame);
+  if (!flat) return {};
   double radians = shape.angle * std::numbers::pi / 180.0;
   double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
   int w = bounding(shape.w, shape.h, c, s), h = bounding(shape.h, shape.w, c, s);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return {};
-  // New surfaces are zeroed: transparent black.
-  SDL_Renderer* baker = SDL_CreateSoftwareRenderer(out);
-  SDL_Texture* texture = baker ? SDL_CreateTextureFromSurface(baker, source.surface) : nullptr;
-  if (!texture) {
-    if (baker) SDL_DestroyRenderer(baker);
-    SDL_FreeSurface(out);
-    return {};
-  }
-  // Blending onto transparent black is SDL's fast copy path (a straight copy with a mask is
-  // several times slower); it leaves colours multiplied by alpha, which unpremultiply undoes.
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  SDL_SetTextureColorMod(texture, shape.tint.r, shape.tint.g, shape.tint.b);
-  SDL_SetTextureAlphaMod(texture, shape.tint.a);
-  SDL_Rect dst{(w - shape.w) / 2, (h - shape.h) / 2, shape.w, shape.h};
-  int flip = (shape.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (shape.flip_y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyEx(baker, texture, nullptr, &dst, shape.angle, nullptr,
-                   static_cast<SDL_RendererFlip>(flip));
-  SDL_RenderFlush(baker);
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(baker);
+  // New surfaces are zeroed: transparent black, which the turned copy is written over.
+  blend_turned(flat.surface, out, w / 2.0f, h / 2.0f, shape.angle, true);
   unpremultiply(out);
-
   SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
-  // Runs of transparent and opaque pixels then cost next to nothing to blit.
-  SDL_SetSurfaceRLE(out, 1);
+  // Runs of transparent and opaque pixels then cost next to nothing to blit; a passing turn is
+  // not blitted often enough to repay the encoding.
+  if (!shape.passing) SDL_SetSurfaceRLE(out, 1);
   return Image{nullptr, out, w, h};
 }
 
 Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
+  if (!source.surface) return {};
   // An opaque copy drawn without blending is a plain row copy onto the canvas.
-  bool opaque = source.opaque && shape.tint.a == 255;
+  bool opaque = source.opaque && shape.tint.a == 255 && !shape.plain;
+  bool cut = shape.part.w > 0 && shape.part.h > 0;
+  int w = cut ? shape.part.w : shape.w, h = cut ? shape.part.h : shape.h;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
-      0, shape.w, shape.h, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+      0, w, h, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
   if (!out) return {};
-  if (!scale_linear(source.surface, out, {shape.flip_x, shape.flip_y, shape.tint, source.opaque})) {
+  ScaleJob job{shape.flip_x, shape.flip_y, shape.tint, source.opaque};
+  // Big pictures, and any not in 32-bit pixels, go through the scaler that can cut.
+  bool whole = !cut && source.surface->format->BytesPerPixel == 4 && !ImageCache::large(source);
+  if (whole ? !scale_linear(source.surface, out, job)
+            : !scale_part(source.surface, shape.w, shape.h, cut ? shape.part.x : 0,
+                          cut ? shape.part.y : 0, out, job)) {
     SDL_FreeSurface(out);
     return {};
   }
-  if (opaque) {
+  if (shape.plain) {
+    premultiply(out);
+  } else if (opaque) {
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
   } else {
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(out, 1);
+    if (!shape.plain) SDL_SetSurfaceRLE(out, 1);
   }
-  Image image{nullptr, out, shape.w, shape.h};
+  Image image{nullptr, out, w, h};
   image.opaque = opaque;
   return image;
 }
@@ -144,8 +212,10 @@ void VariantCache::release_if(Pred pred) {
   }
 }
 
-void VariantCache::forget(const SDL_Surface* source) {
-  release_if([&](const Key& key, const Variant&) { return key.source == source; });
+void VariantCache::forget(const Image& source) {
+  release_if([&](const Key& key, const Variant&) { return key.source == &source; });
+  angles_now_.clear();  // the image's address may be reused
+  angles_before_.clear();
 }
 
 // Oldest first, and never one drawn in the current frame.
@@ -167,6 +237,12 @@ void VariantCache::trim_to(std::size_t target, std::uint64_t frame) {
 
 void VariantCache::sweep(std::uint64_t frame) {
   release_if([&](const Key&, const Variant& v) { return frame - v.last_used > kEvictAfterFrames; });
+}
+
+void VariantCache::sweep_unused_since(std::uint64_t frame) {
+  release_if([&](const Key&, const Variant& v) { return v.last_used < frame; });
+  angles_now_.clear();
+  angles_before_.clear();
 }
 
 }  // namespace lk::sdl

@@ -1,9 +1,9 @@
 #pragma once
-// Ready-to-blit copies of surfaces for the software painter: scaled, turned to a whole degree,
-// mirrored and tinted once, then RLE-encoded (or, when opaque, kept for a plain copy). SDL's
-// software RenderCopyEx builds temporary surfaces on every call, and its colour-modulated blits
-// are several times slower than plain alpha blits; a baked copy is a single fast blit, frame
-// after frame.
+// Ready-to-blit copies of surfaces for the software painter: scaled, mirrored and tinted once,
+// turned to a whole degree from that upright copy, then RLE-encoded (or, when opaque, kept for a
+// plain copy). SDL's software RenderCopyEx builds temporary surfaces on every call, and its
+// colour-modulated blits are several times slower than plain alpha blits; a baked copy is a
+// single fast blit, frame after frame.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -17,31 +17,48 @@ struct Shape {
   int angle = 0;     // whole degrees clockwise, 0..359
   bool flip_x = false, flip_y = false;
   SDL_Color tint{255, 255, 255, 255};
+  // Unturned only: the cut of the w x h copy to make (all of it when empty). A big picture
+  // partly off the view keeps only what can be seen.
+  SDL_Rect part{0, 0, 0, 0};
+  bool plain = false;    // unturned, premultiplied ARGB kept as pixels to read, not for blitting
+  bool passing = false;  // a coarse turn of a sprite still turning (not part of the key)
 };
 
 class VariantCache {
  public:
-  // Past this many bytes of copies, the least recently drawn ones go early.
-  static constexpr std::size_t kBudgetBytes = 64u << 20;
+  // Past this many bytes of copies, the least recently drawn ones go early: a few full
+  // screens, far more than a frame of the game draws.
+  static constexpr std::size_t kBudgetBytes = 12u << 20;
+  // A turn this close to one of the frame before is taken for the same sprite turning on.
+  static constexpr int kTurningDegrees = 6;
 
   VariantCache() = default;
   ~VariantCache();
   VariantCache(const VariantCache&) = delete;
   VariantCache& operator=(const VariantCache&) = delete;
 
-  // `source` (a surface image) in `shape`: its size is the turned bounding box, centred on the
-  // original's centre. An empty image when baking failed.
+  // `source` (a surface image, which its cache keeps at one address) in `shape`: its size is the
+  // turned bounding box, centred on the original's centre. An empty image when baking failed.
   const Image& get(const Image& source, const Shape& shape, std::uint64_t frame);
-  // Drops every copy of a surface that is about to be freed.
-  void forget(const SDL_Surface* source);
+  // Whether `get` would find the copy made already (so the source's pixels are not needed).
+  bool has(const Image& source, const Shape& shape) const;
+  // Whether a turned `shape` looks like a sprite still turning: the same picture, size, mirror
+  // and tint was drawn in the frame before a few degrees off, and not at this very angle. Such
+  // a sprite is better drawn from coarser, shared turns than baked anew every frame.
+  bool turning(const Image& source, const Shape& shape, std::uint64_t frame);
+  // Drops every copy of an image that is about to be freed.
+  void forget(const Image& source);
   void sweep(std::uint64_t frame);
+  // Releases every copy not drawn in `frame`.
+  void sweep_unused_since(std::uint64_t frame);
   std::size_t size() const { return variants_.size(); }
   std::size_t bytes() const { return bytes_; }
 
  private:
   struct Key {
-    const SDL_Surface* source;
+    const Image* source;
     std::uint64_t geometry;
+    std::uint64_t part;
     std::uint32_t tint;
     bool operator==(const Key&) const = default;
   };
@@ -49,21 +66,27 @@ class VariantCache {
     std::size_t operator()(const Key& k) const {
       std::size_t h = std::hash<const void*>{}(k.source);
       h = h * 1000003 ^ std::hash<std::uint64_t>{}(k.geometry);
+      h = h * 1000003 ^ std::hash<std::uint64_t>{}(k.part);
       return h * 1000003 ^ k.tint;
     }
   };
+  static Shape normalised(const Shape& shape);
+  static Key key_of(const Image& source, const Shape& shape);
   struct Variant {
     Image image;
     std::uint64_t last_used = 0;
   };
 
-  static Image bake(const Image& source, const Shape& shape);
+  Image bake(const Image& source, const Shape& shape, std::uint64_t frame);
   static Image bake_unturned(const Image& source, const Shape& shape);
   template <class Pred>
   void release_if(Pred pred);
   void trim_to(std::size_t target, std::uint64_t frame);
 
   std::unordered_map<Key, Variant, KeyHash> variants_;
+  // Angles each look (a key without its angle) was turned to, this frame and the one before.
+  std::unordered_map<Key, std::vector<int>, KeyHash> angles_now_, angles_before_;
+  std::uint64_t angles_frame_ = 0;
   std::size_t bytes_ = 0;
 };
 

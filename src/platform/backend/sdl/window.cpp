@@ -1,7 +1,9 @@
 // The desktop (and phone) window: letterboxed logical size, vsync, pointer and key input.
+#include <atomic>
 #include <memory>
 
 #include "platform/backend/sdl/painter.h"
+#include "platform/backend/sdl/prepared_pictures.h"
 #include "platform/backend/sdl/renderer_choice.h"
 #include "platform/backend/sdl/software_canvas.h"
 #include "platform/log.h"
@@ -27,18 +29,18 @@ std::string key_name(SDL_Keycode key) {
 
 class SdlWindow final : public Window {
  public:
-  // A GPU renderer gets drawn on directly; a software one shows a frame drawn offscreen,
-  // exactly as screenshots are.
+  // A GPU renderer gets drawn on directly; a software one paints straight into the window's
+  // pixels when they have the logical size, else shows a frame drawn offscreen, exactly as
+  // screenshots are.
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool software, int w, int h, Log& log)
       : window_(window),
         renderer_(renderer),
         id_(SDL_GetWindowID(window)),
         logical_w_(w),
-        logical_h_(h) {
-    if (software)
-      offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log);
-    else
-      painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
+        logical_h_(h),
+        log_(log),
+        software_(software) {
+    if (!software) painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
   }
 
   ~SdlWindow() override {
@@ -66,13 +68,18 @@ class SdlWindow final : public Window {
       logical_h_ = list.height;
       SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
     }
-    if (painter_) {
-      painter_->paint(list);
+    if (software_) {
+      paint_software(list);
     } else {
-      offscreen_->draw(list);
-      show_offscreen();
+      hand_over_prepared();
+      painter_->paint(list);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  void prepare(const std::vector<std::string>& picture_files) override {
+    scene_coming_ = true;
+    prepared_.prepare(picture_files);
   }
 
   double refresh_hz() const override {
@@ -143,6 +150,37 @@ class SdlWindow final : public Window {
     return {f.x * logical_w_, f.y * logical_h_};
   }
 
+  // One set of caches at a time: switching between the two ways starts them afresh.
+  void paint_software(const DrawList& list) {
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (pixels && pixels->w == list.width && pixels->h == list.height) {
+      offscreen_.reset();
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = nullptr;
+      if (!painter_) painter_ = std::make_unique<sdl::Painter>(renderer_, pixels, log_);
+      painter_->retarget(pixels);  // a resized window gets new pixels
+      hand_over_prepared();
+      painter_->paint(list);
+      return;
+    }
+    painter_.reset();
+    hand_over_prepared();
+    if (!offscreen_) offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log_);
+    offscreen_->draw(list);
+    show_offscreen();
+  }
+
+  // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
+  void hand_over_prepared() {
+    if (painter_ && scene_coming_.exchange(false)) painter_->expect_new_scene();
+    for (auto& [path, decoded] : prepared_.take()) {
+      if (painter_)
+        painter_->adopt_decoded(path, std::move(decoded));
+      else if (decoded.surface)
+        SDL_FreeSurface(decoded.surface);
+    }
+  }
+
   void show_offscreen() {
     SDL_Surface* pixels = offscreen_->surface();
     if (!pixels) return;
@@ -169,8 +207,12 @@ class SdlWindow final : public Window {
   SDL_Renderer* renderer_;
   Uint32 id_;
   int logical_w_, logical_h_;
+  Log& log_;
+  bool software_;
   std::unique_ptr<sdl::Painter> painter_;
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
+  sdl::PreparedPictures prepared_;
+  std::atomic<bool> scene_coming_{false};  // set by a loader's worker
   SDL_Texture* frame_ = nullptr;
   int frame_w_ = 0, frame_h_ = 0;
   Vec2 pointer_;
