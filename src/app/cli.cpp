@@ -36,6 +36,11 @@ double to_double(const std::string& opt, const std::string& v, double lo) {
   return x;
 }
 
+// What a recording fixes: given beside --replay they could only make the replay differ.
+constexpr const char* kRunShaping[] = {"--frames", "--seconds", "--dt",   "--scene", "--level",
+                                       "--assets", "--prefs",   "--pref", "--seed",  "--input",
+                                       "--size",   "--ads",     "--bot"};
+
 }  // namespace
 
 const char* usage() {
@@ -50,19 +55,25 @@ const char* usage() {
          "  --prefs PATH          preference store file (:memory: for a throw-away one)\n"
          "  --pref KEY=VALUE      preset an entry (int, or float when VALUE has a '.')\n"
          "  --seed N              random seed\n"
-         "  --input FILE          scripted input (JSON list of events)\n"
+         "  --input FILE          scripted input (JSON list of events, or a recording)\n"
          "  --size WxH            window or headless screen size (default 1280x720)\n"
          "  --ads OUTCOME         finished | skipped | failed | unready\n"
          "  --bot NAME            a built-in player plays (greedy, campaign, monkey: random\n"
          "                        presses like an impatient person, menus and battles)\n"
          "  --dump FILE           at the end, write the state dump (JSON)\n"
-         "  --screenshot FILE     at the end, render the last frame to a PNG\n";
+         "  --screenshot FILE     at the end, render the last frame to a PNG\n"
+         "  --record FILE         write a recording of the run (seed, size, preferences, frame\n"
+         "                        times, every press, release, key and slide): attach it to a bug\n"
+         "  --replay FILE         run a recording again headless, to the identical state dump\n";
 }
 
 Options parse_options(const std::vector<std::string>& args) {
   Options o;
+  std::string run_shaping;  // an option a replay takes from its recording instead
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    for (const char* shaping : kRunShaping)
+      if (a == shaping && run_shaping.empty()) run_shaping = a;
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) bad(a, "missing value");
       return args[++i];
@@ -123,6 +134,10 @@ Options parse_options(const std::vector<std::string>& args) {
       o.dump = value();
     } else if (a == "--screenshot") {
       o.screenshot = value();
+    } else if (a == "--record") {
+      o.record = value();
+    } else if (a == "--replay") {
+      o.replay = value();
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -131,6 +146,8 @@ Options parse_options(const std::vector<std::string>& args) {
   }
   if (o.scene && o.level) bad("--scene", "give either --scene or --level, not both");
   if (o.frames && o.seconds) bad("--frames", "give either --frames or --seconds, not both");
+  if (o.replay && !run_shaping.empty())
+    bad("--replay", "the recording sets the run; drop " + run_shaping);
   return o;
 }
 

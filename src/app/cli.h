@@ -32,6 +32,8 @@ struct Options {
   std::optional<std::string> bot;
   std::optional<std::string> dump;
   std::optional<std::string> screenshot;
+  std::optional<std::string> record;
+  std::optional<std::string> replay;
   bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "app/dump.h"
 #include "app/game_registry.h"
 #include "app/invariants.h"
+#include "app/recording.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/engine.h"
@@ -31,13 +32,68 @@ bool read_text(const std::string& path, std::string& out) {
   return true;
 }
 
+// A recording fixes the run: the options it sets replace the command line's.
+bool load_replay(const Options& given, Options& o, std::unique_ptr<ReplayDriver>& replay) {
+  std::string text;
+  if (!read_text(*given.replay, text)) {
+    std::fprintf(stderr, "lanekeep: --replay %s: cannot read the file\n", given.replay->c_str());
+    return false;
+  }
+  try {
+    Recording r = recording_from_json(nlohmann::json::parse(text), *given.replay);
+    o.headless = true;
+    o.seed = r.seed;
+    o.width = r.width;
+    o.height = r.height;
+    o.scene = r.scene;
+    o.level = r.level;
+    o.assets = r.assets;
+    o.ads = r.ads;
+    o.dt = r.dt;
+    o.frames = r.frames;
+    o.prefs = ":memory:";
+    replay = std::make_unique<ReplayDriver>(std::move(r));
+    return true;
+  } catch (const nlohmann::json::parse_error& ex) {
+    std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", given.replay->c_str(), ex.what());
+  } catch (const ContentError& ex) {
+    std::fprintf(stderr, "lanekeep: %s\n", ex.what());
+  }
+  return false;
+}
+
+Recording recording_start(const Options& o, const EngineConfig& cfg) {
+  Recording r;
+  r.seed = cfg.seed;
+  r.width = cfg.screen_width;
+  r.height = cfg.screen_height;
+  r.scene = o.scene;
+  r.level = o.level;
+  r.assets = o.assets;
+  r.ads = cfg.ads_outcome;
+  r.advert_countdown = cfg.advert_countdown.value_or(!cfg.headless);
+  r.dt = o.dt;
+  return r;
+}
+
+bool write_recording(const Recording& r, const std::string& path) {
+  std::ofstream out(path);
+  out << recording_to_json(r).dump(1) << "\n";
+  if (out) return true;
+  std::fprintf(stderr, "lanekeep: --record %s: cannot write the file\n", path.c_str());
+  return false;
+}
+
 }  // namespace
 
-int run_game(const Options& o) {
-  if (o.help) {
+int run_game(const Options& given) {
+  if (given.help) {
     std::fputs(usage(), stdout);
     return 0;
   }
+  Options o = given;
+  std::unique_ptr<ReplayDriver> replay;
+  if (given.replay && !load_replay(given, o, replay)) return 2;
   EngineConfig cfg;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
   cfg.assets_root = o.assets.value_or(LK_DEFAULT_ASSETS);
@@ -54,6 +110,7 @@ int run_game(const Options& o) {
     if (!window) std::fprintf(stderr, "lanekeep: no display could be opened; running headless\n");
   }
   cfg.headless = !window;
+  if (replay) cfg.advert_countdown = replay->recording().advert_countdown;
   cfg.prefs_path =
       o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
 
@@ -78,7 +135,7 @@ int run_game(const Options& o) {
       return 2;
     }
     try {
-      e.input().load_script(nlohmann::json::parse(text), *o.input);
+      e.input().load_script(input_events(nlohmann::json::parse(text)), *o.input);
     } catch (const nlohmann::json::parse_error& ex) {
       std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", o.input->c_str(), ex.what());
       return 2;
@@ -100,6 +157,16 @@ int run_game(const Options& o) {
       return 2;
     }
   }
+  if (replay) {
+    try {
+      replay->prepare(e);
+    } catch (const ContentError& ex) {
+      std::fprintf(stderr, "lanekeep: --replay %s\n", ex.what());
+      return 2;
+    }
+  }
+  std::unique_ptr<Recorder> recorder;
+  if (o.record) recorder = std::make_unique<Recorder>(e, recording_start(o, cfg));
   try {
     if (o.scene)
       e.start(*o.scene);
@@ -142,6 +209,8 @@ int run_game(const Options& o) {
         bot->before_frame(e);
         if (bot->finished(e)) e.quit();
       }
+      if (replay) dt = replay->before_frame(e, e.frame() + 1);
+      if (recorder) recorder->before_frame(dt);
       e.run_frame(dt);
       ++frames;
       if (checker) {
@@ -156,10 +225,13 @@ int run_game(const Options& o) {
     }
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());
+    // The recording of a failed run is the one worth sending.
+    if (recorder) write_recording(recorder->finish(frames), *o.record);
     return 1;
   }
 
   int code = 0;
+  if (recorder && !write_recording(recorder->finish(frames), *o.record)) code = 1;
   if (o.screenshot) {
     build_draw_list(e, list);
     if (!render_png(list, *o.screenshot, e.log())) code = 1;
