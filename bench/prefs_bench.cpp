@@ -1,6 +1,7 @@
 // Durable writes to a file store and mirror reads. The write benchmark also reports the median
 // and 99th percentile of single writes, which is what a frame that saves actually pays.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,5 +64,36 @@ void BM_MirrorRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.prefs->get_int(key, -1));
 }
 BENCHMARK(BM_MirrorRead);
+
+}  // namespace
+
+namespace {
+
+// What one save costs while another process holds the store's write lock: the game must not
+// freeze, so no save may wait long for it.
+void BM_SaveWhileLocked(benchmark::State& state) {
+  TempStore store;
+  store.prefs->set_int("Gold", 0);
+  sqlite3* other = nullptr;
+  sqlite3_open((store.dir / "prefs.sqlite").c_str(), &other);
+  if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    state.SkipWithError("could not take the lock");
+  std::vector<double> us;
+  int32_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    store.prefs->set_int("Gold", ++n);
+    us.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  std::sort(us.begin(), us.end());
+  if (!us.empty()) {
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["max_us"] = us.back();
+  }
+}
+BENCHMARK(BM_SaveWhileLocked)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

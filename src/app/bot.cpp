@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/monkey.h"
+#include "app/presser.h"
 #include "battle/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -17,82 +18,6 @@ namespace lk {
 namespace {
 
 using json = nlohmann::json;
-
-// A button whose click bindings call `op` (with `arg` when given).
-bool calls(const Button& b, std::string_view op, const int* arg) {
-  for (const Binding& bind : b.onClick)
-    if (bind.op && bind.op->name == op && (!arg || bind.arg.i == *arg)) return true;
-  return false;
-}
-
-// Presses buttons the way a pointer would: only where the button is the one under the pointer.
-class Presser {
- public:
-  explicit Presser(Engine& e) : e_(e) {}
-
-  // The button for `op` that a press at its centre would reach, or null. A panel that has just
-  // opened (or an advert on screen) is waited out, as a person would.
-  Button* reachable(std::string_view op, const int* arg = nullptr) {
-    for (Button* b : e_.find_all<Button>()) {
-      if (!calls(*b, op, arg) || !e_.ui().takes_click(*b)) continue;
-      Vec2 at;
-      if (!e_.ui().screen_center(b->game_object(), at)) continue;
-      if (under(at) == b) return b;
-    }
-    return nullptr;
-  }
-  // A shown button that would take a press but for a panel that has just opened or an advert on
-  // screen: a person waits for it before looking for the next thing to press.
-  bool settling() {
-    for (Button* b : e_.find_all<Button>())
-      if (b->interactable && b->is_active_and_enabled() && b->gate_open() &&
-          !e_.ui().takes_click(*b))
-        return true;
-    return false;
-  }
-  // A button calling `op` on an active object, interactable or not.
-  bool any_shown(std::string_view op) {
-    for (Button* b : e_.find_all<Button>())
-      if (b->is_active_and_enabled() && calls(*b, op, nullptr)) return true;
-    return false;
-  }
-  bool press(std::string_view op, const int* arg = nullptr) {
-    Button* b = reachable(op, arg);
-    if (b) click(*b);
-    return b != nullptr;
-  }
-  bool press_object(Button& b) {
-    Vec2 at;
-    if (!e_.ui().takes_click(b) || !e_.ui().screen_center(b.game_object(), at) || under(at) != &b)
-      return false;
-    click(b);
-    return true;
-  }
-  void key(const std::string& name) {
-    ScriptEvent ev;
-    ev.frame = e_.frame() + 1;
-    ev.kind = ScriptEvent::Kind::Key;
-    ev.key = name;
-    e_.input().add_event(ev);
-  }
-
- private:
-  // A click at the button's centre next frame, routed like a real pointer.
-  void click(Button& b) {
-    ScriptEvent ev;
-    ev.frame = e_.frame() + 1;
-    ev.kind = ScriptEvent::Kind::Click;
-    ev.path = b.game_object().path();
-    e_.input().add_event(ev);
-  }
-  Button* under(Vec2 at) {
-    Image* img = e_.ui().hit(at);
-    for (GameObject* o = img ? &img->game_object() : nullptr; o; o = o->parent())
-      if (auto* b = o->get_component<Button>()) return b;
-    return nullptr;
-  }
-  Engine& e_;
-};
 
 struct BattleStats {
   int level = 0;

@@ -1,27 +1,53 @@
 #include "app/cli.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 namespace lk {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 [[noreturn]] void bad(const std::string& option, const std::string& why) {
   throw std::invalid_argument(option + ": " + why);
 }
 
+std::string errno_text() {
+  return std::strerror(errno);
+}
+
+// The longest run, in frames, --frames or --seconds may ask for.
+constexpr int64_t kMaxFrames = INT64_MAX / 2;
+
 int64_t to_int(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
   int64_t x = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-  if (ec != std::errc() || p != v.data() + v.size())
+  const bool integer = p == v.data() + v.size() && !v.empty();
+  if (ec == std::errc::invalid_argument || !integer)
     bad(opt, "expected an integer, got \"" + v + "\"");
-  if (x < lo || x > hi)
-    bad(opt, "expected " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " + v);
+  if (ec != std::errc() || x < lo || x > hi)
+    bad(opt, "expected " + std::to_string(lo) + ".." + std::to_string(hi) + ", got \"" + v + "\"");
   return x;
 }
 
-double to_double(const std::string& opt, const std::string& v, double lo) {
+std::string shown(double x) {
+  std::ostringstream out;
+  out << x;
+  return out.str();
+}
+
+// A finite number above lo and at most hi; a value out of a double's range is out of range too.
+double to_double(const std::string& opt, const std::string& v, double lo, double hi) {
+  const std::string range =
+      std::isinf(hi) ? "above " + shown(lo) : "from " + shown(lo) + " to " + shown(hi);
   double x = 0;
   try {
     size_t used = 0;
@@ -30,9 +56,11 @@ double to_double(const std::string& opt, const std::string& v, double lo) {
   } catch (const std::invalid_argument&) {
     bad(opt, "expected a number, got \"" + v + "\"");
   } catch (const std::out_of_range&) {
-    bad(opt, "number out of range: " + v);
+    bad(opt, "expected a number " + range + ", got \"" + v + "\"");
   }
-  if (!(x > lo)) bad(opt, "expected a number above " + std::to_string(lo) + ", got " + v);
+  const bool in_range = std::isinf(hi) ? x > lo : x >= lo && x <= hi;
+  if (!std::isfinite(x) || !in_range)
+    bad(opt, "expected a number " + range + ", got \"" + v + "\"");
   return x;
 }
 
@@ -40,6 +68,31 @@ double to_double(const std::string& opt, const std::string& v, double lo) {
 constexpr const char* kRunShaping[] = {"--frames", "--seconds", "--dt",   "--scene", "--level",
                                        "--assets", "--prefs",   "--pref", "--seed",  "--input",
                                        "--size",   "--ads",     "--bot"};
+
+std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
+  auto x = v.find('x');
+  if (x == std::string::npos) bad(opt, "expected WxH, got \"" + v + "\"");
+  try {
+    return {static_cast<int>(to_int(opt, v.substr(0, x), 16, 8192)),
+            static_cast<int>(to_int(opt, v.substr(x + 1), 16, 8192))};
+  } catch (const std::invalid_argument&) {
+    bad(opt, "expected WxH, each 16..8192, got \"" + v + "\"");
+  }
+}
+
+// Why an output file could not be written at the end of the run, if it could not.
+std::optional<std::string> unwritable(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "is a directory";
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(dir, ec)) return "no directory " + dir.string();
+  if (fs::exists(path, ec)) {
+    if (access(path.c_str(), W_OK) != 0) return "cannot write the file (" + errno_text() + ")";
+  } else if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write in " + dir.string() + " (" + errno_text() + ")";
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -70,6 +123,7 @@ const char* usage() {
 Options parse_options(const std::vector<std::string>& args) {
   Options o;
   std::string run_shaping;  // an option a replay takes from its recording instead
+  std::string seconds;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     for (const char* shaping : kRunShaping)
@@ -81,11 +135,13 @@ Options parse_options(const std::vector<std::string>& args) {
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
-      o.frames = to_int(a, value(), 0, INT64_MAX / 2);
+      o.frames = to_int(a, value(), 0, kMaxFrames);
     } else if (a == "--seconds") {
-      o.seconds = to_double(a, value(), 0);
+      seconds = value();
+      o.seconds = to_double(a, seconds, 0, INFINITY);
     } else if (a == "--dt") {
-      o.dt = to_double(a, value(), 0);
+      // The engine never lets a frame last longer than a third of a second.
+      o.dt = to_double(a, value(), 1e-6, 1.0 / 3.0);
     } else if (a == "--scene") {
       o.scene = value();
     } else if (a == "--level") {
@@ -94,6 +150,7 @@ Options parse_options(const std::vector<std::string>& args) {
       o.assets = value();
     } else if (a == "--prefs") {
       o.prefs = value();
+      if (o.prefs->empty()) bad(a, "expected a file path or :memory:, got \"\"");
     } else if (a == "--pref") {
       std::string kv = value();
       auto eq = kv.find('=');
@@ -106,7 +163,7 @@ Options parse_options(const std::vector<std::string>& args) {
         try {
           size_t used = 0;
           p.f = std::stof(v, &used);
-          if (used != v.size()) throw std::invalid_argument("");
+          if (used != v.size() || !std::isfinite(p.f)) throw std::invalid_argument("");
         } catch (const std::exception&) {
           bad(a, "expected a number for " + p.key + ", got \"" + v + "\"");
         }
@@ -119,11 +176,7 @@ Options parse_options(const std::vector<std::string>& args) {
     } else if (a == "--input") {
       o.input = value();
     } else if (a == "--size") {
-      std::string v = value();
-      auto x = v.find('x');
-      if (x == std::string::npos) bad(a, "expected WxH, got \"" + v + "\"");
-      o.width = static_cast<int>(to_int(a, v.substr(0, x), 16, 8192));
-      o.height = static_cast<int>(to_int(a, v.substr(x + 1), 16, 8192));
+      std::tie(o.width, o.height) = to_size(a, value());
     } else if (a == "--ads") {
       o.ads = value();
       if (o.ads != "finished" && o.ads != "skipped" && o.ads != "failed" && o.ads != "unready")
@@ -146,9 +199,33 @@ Options parse_options(const std::vector<std::string>& args) {
   }
   if (o.scene && o.level) bad("--scene", "give either --scene or --level, not both");
   if (o.frames && o.seconds) bad("--frames", "give either --frames or --seconds, not both");
+  if (o.seconds && std::ceil(*o.seconds / o.dt - 1e-9) > static_cast<double>(kMaxFrames)) {
+    bad("--seconds", "expected at most " + std::to_string(kMaxFrames) + " frames, got \"" +
+                         seconds + "\" (at --dt " + shown(o.dt) + ")");
+  }
   if (o.replay && !run_shaping.empty())
     bad("--replay", "the recording sets the run; drop " + run_shaping);
   return o;
+}
+
+void check_paths(const Options& o) {
+  std::error_code ec;
+  if (o.assets && !fs::exists(*o.assets, ec)) {
+    throw std::invalid_argument("--assets " + *o.assets + ": no such directory");
+  }
+  if (o.assets && !fs::is_directory(*o.assets, ec)) {
+    throw std::invalid_argument("--assets " + *o.assets + ": not a directory");
+  }
+  // The store moves aside what is not a store; a directory named by mistake is not its to move.
+  if (o.prefs && *o.prefs != ":memory:" && fs::is_directory(*o.prefs, ec)) {
+    throw std::invalid_argument("--prefs " + *o.prefs + ": is a directory");
+  }
+  for (const auto& [opt, path] :
+       {std::pair{"--dump", o.dump}, {"--screenshot", o.screenshot}, {"--record", o.record}}) {
+    if (!path) continue;
+    if (auto why = unwritable(*path))
+      throw std::invalid_argument(opt + (" " + *path) + ": " + *why);
+  }
 }
 
 }  // namespace lk

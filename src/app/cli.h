@@ -39,6 +39,9 @@ struct Options {
 
 // Throws std::invalid_argument with a message naming the option on a bad command line.
 Options parse_options(const std::vector<std::string>& args);
+// Throws std::invalid_argument, naming the option and the path, when a path the run needs is
+// missing or an output could not be written, so the run does not start.
+void check_paths(const Options& o);
 const char* usage();
 
 }  // namespace lk

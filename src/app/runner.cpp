@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/bot.h"
 #include "app/dump.h"
@@ -94,6 +95,12 @@ int run_game(const Options& given) {
   Options o = given;
   std::unique_ptr<ReplayDriver> replay;
   if (given.replay && !load_replay(given, o, replay)) return 2;
+  try {
+    check_paths(o);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+    return 2;
+  }
   EngineConfig cfg;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
   cfg.assets_root = o.assets.value_or(LK_DEFAULT_ASSETS);

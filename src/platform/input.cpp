@@ -101,7 +101,17 @@ void Input::load_script(const json& script, const std::string& file) {
     parsed.push_back(std::move(ev));
   }
   mark_held_presses(parsed);
-  for (ScriptEvent& ev : parsed) script_.push_back(std::move(ev));
+  for (ScriptEvent& ev : parsed) add_event(std::move(ev));
+}
+
+void Input::add_event(ScriptEvent e) {
+  if (script_.empty() || script_.back().frame <= e.frame) {
+    script_.push_back(std::move(e));
+    return;
+  }
+  auto at = std::upper_bound(script_.begin(), script_.end(), e.frame,
+                             [](uint64_t f, const ScriptEvent& x) { return f < x.frame; });
+  script_.insert(at, std::move(e));
 }
 
 void Input::feed(std::vector<std::string> keys, PointerState pointer) {
@@ -136,8 +146,9 @@ void Input::begin_frame(uint64_t frame) {
   }
   unresolved_.clear();
   bool slid = false;
-  for (const ScriptEvent& e : script_) {
-    if (e.frame != frame) continue;
+  while (!script_.empty() && script_.front().frame < frame) script_.pop_front();
+  for (; !script_.empty() && script_.front().frame == frame; script_.pop_front()) {
+    const ScriptEvent& e = script_.front();
     if (moves_button(e.kind) || e.kind == ScriptEvent::Kind::Move) slid = false;
     switch (e.kind) {
       case ScriptEvent::Kind::Key:

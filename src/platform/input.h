@@ -1,6 +1,7 @@
 #pragma once
 // Input: keys that went down this frame, the button "Fire1" (left mouse button or a touch) and
 // the pointer. Headless runs take it from a script; a window feeds what it polled.
+#include <deque>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -51,7 +52,11 @@ class Input {
 
   // Scripted input (--input). Throws ContentError on a malformed script.
   void load_script(const nlohmann::json& script, const std::string& file);
-  void add_event(ScriptEvent e) { script_.push_back(std::move(e)); }
+  // Events run in frame order, and in the order they were added within a frame; one for a frame
+  // already begun never runs.
+  void add_event(ScriptEvent e);
+  // Events still to come: those already run are dropped.
+  size_t pending_events() const { return script_.size(); }
   // Called at the end of every begin_frame with what the frame consumed (recordings).
   void set_observer(std::function<void(uint64_t frame, const ConsumedInput&)> observer) {
     observer_ = std::move(observer);
@@ -67,7 +72,7 @@ class Input {
 
  private:
   Engine& engine_;
-  std::vector<ScriptEvent> script_;
+  std::deque<ScriptEvent> script_;  // sorted by frame
   std::vector<std::string> keys_;
   std::vector<std::string> fed_keys_;
   PointerState pointer_;

@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: int32 and float32 entries by string key. Reads come from an in-memory
-// mirror; every write is durable when it returns (SQLite in WAL mode, synchronous=NORMAL).
+// mirror; every write is durable when it returns (SQLite in WAL mode, synchronous=NORMAL), unless
+// the file cannot take it: then the mirror keeps playing and the log says why, once.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,8 +19,12 @@ struct PrefEntry {
 
 class PrefStore {
  public:
-  // path ":memory:" keeps nothing on disk. A file that cannot be opened or is not a store is moved
-  // aside (path + ".corrupt-<unix time>"), an error is logged, and the store starts empty.
+  // path ":memory:" keeps nothing on disk. A file that is not a store is moved aside (path +
+  // ".corrupt-<unix time>"), an error is logged, and the store starts empty. A store the game may
+  // read but not write (a read-only file or directory) is read and never written: its progress
+  // plays, and one error says it cannot be saved. While another process holds the file locked,
+  // a save waits at most a few tens of milliseconds; what it could not save stays pending for the
+  // next save that gets through, and one warning says so.
   static std::unique_ptr<PrefStore> open(const std::string& path, Log& log);
   // Default location: $XDG_DATA_HOME/lanekeep/prefs.sqlite, else ~/.local/share/lanekeep/.
   static std::string default_path();

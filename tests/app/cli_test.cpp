@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -42,6 +43,10 @@ struct BadLine {
   const char* message;
 };
 
+void PrintTo(const BadLine& line, std::ostream* os) {
+  *os << line.args;
+}
+
 class BadCommandLines : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLines, ExitTwoNamingTheProblem) {
@@ -54,7 +59,50 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLines,
     ::testing::Values(
         BadLine{"--frames ten", "--frames: expected an integer, got \"ten\""},
-        BadLine{"--dt 0", "--dt: expected a number above"},
+        BadLine{"--headless --frames -1", "--frames: expected 0..4611686018427387903, got \"-1\""},
+        BadLine{"--headless --frames 99999999999999999999",
+                "--frames: expected 0..4611686018427387903, got \"99999999999999999999\""},
+        BadLine{"--headless --seconds -5", "--seconds: expected a number above 0, got \"-5\""},
+        BadLine{"--headless --seconds nan", "--seconds: expected a number above 0, got \"nan\""},
+        BadLine{"--headless --seconds inf", "--seconds: expected a number above 0, got \"inf\""},
+        BadLine{"--headless --seconds 1e999",
+                "--seconds: expected a number above 0, got \"1e999\""},
+        BadLine{"--headless --seconds 1e19",
+                "--seconds: expected at most 4611686018427387903 frames, got \"1e19\""},
+        BadLine{"--headless --seconds 1e300 --dt 0.1",
+                "--seconds: expected at most 4611686018427387903 frames, got \"1e300\""},
+        BadLine{"--dt 0", "--dt: expected a number from 1e-06 to 0.333333, got \"0\""},
+        BadLine{"--headless --dt 1e-300",
+                "--dt: expected a number from 1e-06 to 0.333333, got \"1e-300\""},
+        BadLine{"--headless --dt 1e300",
+                "--dt: expected a number from 1e-06 to 0.333333, got \"1e300\""},
+        BadLine{"--headless --dt inf",
+                "--dt: expected a number from 1e-06 to 0.333333, got \"inf\""},
+        BadLine{"--headless --size 0x720", "--size: expected WxH, each 16..8192, got \"0x720\""},
+        BadLine{"--headless --size 640x", "--size: expected WxH, each 16..8192, got \"640x\""},
+        BadLine{"--headless --size 99999999999999999999x720",
+                "--size: expected WxH, each 16..8192, got \"99999999999999999999x720\""},
+        BadLine{"--headless --seed -1", "--seed: expected 0..9223372036854775807, got \"-1\""},
+        BadLine{"--headless --seed 1e3", "--seed: expected an integer, got \"1e3\""},
+        BadLine{"--headless --seed 99999999999999999999",
+                "--seed: expected 0..9223372036854775807, got \"99999999999999999999\""},
+        BadLine{"--headless --level 100001", "--level: expected 0..100000, got \"100001\""},
+        BadLine{"--headless --pref Gold=1e39.",
+                "--pref: expected a number for Gold, got \"1e39.\""},
+        BadLine{"--headless --assets /nonexistent/lk",
+                "--assets /nonexistent/lk: no such directory"},
+        BadLine{"--headless --assets " LK_FIXTURES "/cli/build.json",
+                "--assets " LK_FIXTURES "/cli/build.json: not a directory"},
+        BadLine{"--headless --prefs ''", "--prefs: expected a file path or :memory:, got \"\""},
+        BadLine{"--headless --dump /nonexistent/lk/d.json",
+                "--dump /nonexistent/lk/d.json: no directory /nonexistent/lk"},
+        BadLine{"--headless --dump " LK_FIXTURES "/cli/build.json/d.json",
+                "--dump " LK_FIXTURES "/cli/build.json/d.json: no directory " LK_FIXTURES
+                "/cli/build.json"},
+        BadLine{"--headless --dump " LK_FIXTURES "/cli",
+                "--dump " LK_FIXTURES "/cli: is a directory"},
+        BadLine{"--headless --screenshot /nonexistent/lk/s.png",
+                "--screenshot /nonexistent/lk/s.png: no directory /nonexistent/lk"},
         BadLine{"--size 1280", "--size: expected WxH"},
         BadLine{"--ads maybe", "--ads: expected finished, skipped, failed or unready"},
         BadLine{"--wat", "--wat: unknown option"},
@@ -108,6 +156,64 @@ TEST(CommandLine, DumpHoldsTheRunsState) {
   EXPECT_TRUE(j["statics"].is_object());
   EXPECT_TRUE(j["log"].is_array());
   EXPECT_TRUE(j["sounds"].is_array());
+}
+
+TEST(CommandLine, PrefsNamingADirectoryIsRefusedAndTheDirectoryLeftAlone) {
+  const fs::path dir = fs::temp_directory_path() / ("lk-cli-prefs-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "inside");
+  Result r = run("--headless " + core() + " --frames 1 --prefs " + dir.string());
+  const bool kept = fs::exists(dir / "inside");
+  fs::remove_all(dir);
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("--prefs " + dir.string() + ": is a directory"), std::string::npos) << r.err;
+  EXPECT_TRUE(kept);
+}
+
+TEST(CommandLine, UnwritableOutputDirectoryIsRefusedBeforeTheRun) {
+  const fs::path dir = fs::temp_directory_path() / ("lk-cli-ro-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    // chmod does not stop root: check as nobody.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    std::string said = "accepted";
+    for (const char* opt : {"--dump", "--screenshot"}) {
+      try {
+        check_paths(parse_options({opt, (dir / "out").string()}));
+      } catch (const std::invalid_argument& e) {
+        said = e.what();
+      }
+      if (write(fds[1], (said + "\n").data(), said.size() + 1) < 0) _exit(3);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  fs::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "could not run as an ordinary user";
+  const std::string file = (dir / "out").string();
+  EXPECT_NE(out.find("--dump " + file + ": cannot write in " + dir.string()), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("--screenshot " + file + ": cannot write in " + dir.string()),
+            std::string::npos)
+      << out;
+}
+
+TEST(CommandLine, WritableOutputsAndAnExistingAssetsRootPass) {
+  Options o =
+      parse_options({"--assets", std::string(LK_FIXTURES) + "/cli", "--prefs", ":memory:", "--dump",
+                     "d.json", "--screenshot", (fs::temp_directory_path() / "s.png").string()});
+  EXPECT_NO_THROW(check_paths(o));
 }
 
 TEST(CommandLine, ParsesEveryOption) {

@@ -1,18 +1,20 @@
-// The preference store over one SQLite file. The whole table is mirrored in memory on open;
-// reads never leave the mirror, and every set is one autocommit statement on a kept prepared
-// statement, so it is on disk (the WAL) by the time it returns.
+// The preference store over one SQLite file. The whole table is mirrored in memory on open and
+// reads never leave the mirror. A set outside a batch is saved before it returns, one transaction
+// with every entry not yet saved; a batch saves its entries together when it ends. An entry that
+// could not be saved (the file held by another process, a full disk) stays pending and goes with
+// the next save that gets through, or when the store closes.
 #include <pwd.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
-#include <optional>
+#include <set>
 #include <system_error>
-#include <variant>
 
+#include "platform/backend/sqlite/sqlite_prefs_db.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -20,226 +22,148 @@ namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace prefs_db;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMemory = ":memory:";
-constexpr int kIntType = 0;
-constexpr int kFloatType = 1;
-// Another instance holding the file briefly must not make us call a healthy store corrupt.
-constexpr int kBusyTimeoutMs = 2000;
+// A save may wait this long for another process's lock: a frame that saves must not freeze.
+constexpr auto kSaveWait = std::chrono::milliseconds(40);
 
-constexpr const char* kCreateSql =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, "
-    "fvalue REAL)";
-// One statement replaces the row whatever type it had, so an entry keeps its last set's type.
-constexpr const char* kUpsertSql =
-    "INSERT INTO prefs(key, type, ivalue, fvalue) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO "
-    "UPDATE SET type = excluded.type, ivalue = excluded.ivalue, fvalue = excluded.fvalue";
-constexpr const char* kClearSql = "DELETE FROM prefs";
-constexpr const char* kLoadSql = "SELECT key, type, ivalue, fvalue FROM prefs";
-
-struct DbClose {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalize {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using DbPtr = std::unique_ptr<sqlite3, DbClose>;
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
-
-struct OpenFailure {
-  int code = SQLITE_ERROR;
-  std::string reason;
-};
-
-// Members are destroyed in reverse: the statements go before the connection.
-struct OpenedDb {
-  DbPtr db;
-  StmtPtr upsert;
-  StmtPtr clear;
-  std::map<std::string, PrefEntry> entries;
-};
-
-OpenFailure failure_of(sqlite3* db, int code) {
-  return {code & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
-}
-
-std::optional<OpenFailure> exec(sqlite3* db, const char* sql) {
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failure_of(db, rc);
-  return std::nullopt;
-}
-
-std::optional<OpenFailure> prepare(sqlite3* db, const char* sql, StmtPtr& out) {
-  sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-  out.reset(stmt);
-  if (rc != SQLITE_OK) return failure_of(db, rc);
-  return std::nullopt;
-}
-
-std::string column_text(sqlite3_stmt* stmt, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : "";
-}
-
-// An empty database gets our table; anything else must already be exactly our table.
-std::optional<OpenFailure> ensure_schema(sqlite3* db) {
-  StmtPtr stmt;
-  if (auto f = prepare(db, "SELECT count(*) FROM sqlite_master", stmt)) return f;
-  int rc = sqlite3_step(stmt.get());
-  if (rc != SQLITE_ROW) return failure_of(db, rc);
-  if (sqlite3_column_int(stmt.get(), 0) == 0) return exec(db, kCreateSql);
-
-  if (auto f = prepare(db, "SELECT name, type, pk FROM pragma_table_info('prefs')", stmt)) return f;
-  static const char* const kColumns[][2] = {
-      {"key", "TEXT"}, {"type", "INTEGER"}, {"ivalue", "INTEGER"}, {"fvalue", "REAL"}};
-  size_t n = 0;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    const bool matches = n < std::size(kColumns) &&
-                         sqlite3_stricmp(column_text(stmt.get(), 0).c_str(), kColumns[n][0]) == 0 &&
-                         sqlite3_stricmp(column_text(stmt.get(), 1).c_str(), kColumns[n][1]) == 0 &&
-                         sqlite3_column_int(stmt.get(), 2) == (n == 0 ? 1 : 0);
-    if (!matches) return OpenFailure{SQLITE_ERROR, "table prefs has an unexpected layout"};
-    ++n;
-  }
-  if (rc != SQLITE_DONE) return failure_of(db, rc);
-  if (n == 0) return OpenFailure{SQLITE_ERROR, "an SQLite database without a prefs table"};
-  if (n != std::size(kColumns)) {
-    return OpenFailure{SQLITE_ERROR, "table prefs has an unexpected layout"};
-  }
-  return std::nullopt;
-}
-
-std::optional<OpenFailure> load(sqlite3* db, std::map<std::string, PrefEntry>& out, Log& log,
-                                const std::string& path) {
-  StmtPtr stmt;
-  if (auto f = prepare(db, kLoadSql, stmt)) return f;
-  int rc;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    sqlite3_stmt* s = stmt.get();
-    std::string key = column_text(s, 0);
-    const int type = sqlite3_column_int(s, 1);
-    PrefEntry e;
-    if (type == kFloatType) {
-      e.is_float = true;
-      // SQLite stores a NaN double as NULL, and only a NaN set can leave a float row NULL.
-      e.f = sqlite3_column_type(s, 3) == SQLITE_NULL
-                ? std::numeric_limits<float>::quiet_NaN()
-                : static_cast<float>(sqlite3_column_double(s, 3));
-    } else if (type == kIntType && sqlite3_column_type(s, 2) == SQLITE_INTEGER &&
-               sqlite3_column_int64(s, 2) == sqlite3_column_int(s, 2)) {
-      e.i = sqlite3_column_int(s, 2);
-    } else {
-      log.warning("prefs: ignoring malformed entry '" + key + "' in " + path);
-      continue;
-    }
-    out[std::move(key)] = e;
-  }
-  if (rc != SQLITE_DONE) return failure_of(db, rc);
-  return std::nullopt;
-}
-
-// Either a fully usable store or the reason it is not one; nothing half-open escapes.
-std::variant<OpenedDb, OpenFailure> open_db(const std::string& path, Log& log) {
-  OpenedDb out;
-  sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  out.db.reset(raw);
-  if (rc != SQLITE_OK) return failure_of(raw, rc);
-  sqlite3* db = raw;
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-  // Reading the journal mode is the first touch of the file: garbage fails here.
-  StmtPtr mode;
-  if (auto f = prepare(db, "PRAGMA journal_mode=WAL", mode)) return *f;
-  const int mode_rc = sqlite3_step(mode.get());
-  if (mode_rc != SQLITE_ROW) return failure_of(db, mode_rc);
-  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{SQLITE_READONLY, "read-only file"};
-  if (sqlite3_stricmp(column_text(mode.get(), 0).c_str(), "wal") != 0) {
-    // Still durable against a killed process with a rollback journal, only slower.
-    log.warning("prefs: " + path + " cannot use WAL mode; using journal mode " +
-                column_text(mode.get(), 0));
-  }
-  mode.reset();
-  if (auto f = exec(db, "PRAGMA synchronous=NORMAL")) return *f;
-  if (auto f = ensure_schema(db)) return *f;
-  if (auto f = load(db, out.entries, log, path)) return *f;
-  if (auto f = prepare(db, kUpsertSql, out.upsert)) return *f;
-  if (auto f = prepare(db, kClearSql, out.clear)) return *f;
-  return out;
+std::string held_message(const std::string& path) {
+  return "prefs: " + path +
+         " is locked by another process (a second copy of the game?); progress is kept in memory "
+         "and saved once the file is free";
 }
 
 class SqlitePrefStore final : public PrefStore {
  public:
-  // Without a database (":memory:" or an unusable path) the mirror is the whole store.
-  SqlitePrefStore(std::string path, Log& log, OpenedDb db)
-      : path_(std::move(path)), log_(log), db_(std::move(db)) {}
-  SqlitePrefStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+  SqlitePrefStore(std::string path, Log& log, OpenedDb db, bool held)
+      : path_(std::move(path)),
+        log_(log),
+        db_(std::move(db)),
+        entries_(std::move(db_.entries)),
+        held_(held) {}
+  // Without a database (":memory:", an unusable or a read-only path) the mirror is the store.
+  SqlitePrefStore(std::string path, Log& log, Entries entries = {})
+      : path_(std::move(path)), log_(log), entries_(std::move(entries)) {}
+  // What is still pending gets one more try, waiting as long as any save may.
+  ~SqlitePrefStore() override {
+    if (!db_.db || (pending_.empty() && !clear_pending_)) return;
+    db_.wait->until = Clock::now() + kSaveWait;
+    if (auto f = write_pending()) {
+      log_.error("prefs: closing " + path_ + " without saving " + describe_pending() + ": " +
+                 f->reason);
+    }
+  }
 
   int32_t get_int(const std::string& key, int32_t fallback) const override {
-    auto it = db_.entries.find(key);
-    return it != db_.entries.end() && !it->second.is_float ? it->second.i : fallback;
+    auto it = entries_.find(key);
+    return it != entries_.end() && !it->second.is_float ? it->second.i : fallback;
   }
   float get_float(const std::string& key, float fallback) const override {
-    auto it = db_.entries.find(key);
-    return it != db_.entries.end() && it->second.is_float ? it->second.f : fallback;
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.is_float ? it->second.f : fallback;
   }
-  bool has(const std::string& key) const override { return db_.entries.count(key) != 0; }
-  const std::map<std::string, PrefEntry>& entries() const override { return db_.entries; }
+  bool has(const std::string& key) const override { return entries_.count(key) != 0; }
+  const std::map<std::string, PrefEntry>& entries() const override { return entries_; }
 
   void set_int(const std::string& key, int32_t value) override {
-    db_.entries[key] = PrefEntry{false, value, 0};
-    if (!db_.upsert) return;
-    sqlite3_stmt* s = db_.upsert.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(s, 2, kIntType);
-    sqlite3_bind_int(s, 3, value);
-    sqlite3_bind_null(s, 4);
-    run(s, "save '" + key + "'");
+    entries_[key] = PrefEntry{false, value, 0};
+    changed(key);
   }
   void set_float(const std::string& key, float value) override {
-    db_.entries[key] = PrefEntry{true, 0, value};
-    if (!db_.upsert) return;
-    sqlite3_stmt* s = db_.upsert.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(s, 2, kFloatType);
-    sqlite3_bind_null(s, 3);
-    sqlite3_bind_double(s, 4, value);
-    run(s, "save '" + key + "'");
-  }
-  void begin_batch() override {
-    if (batch_depth_++ > 0 || !db_.db) return;
-    if (auto f = exec(db_.db.get(), "BEGIN IMMEDIATE")) {
-      log_.error("prefs: cannot begin a change in " + path_ + ": " + f->reason);
-    }
-  }
-  void end_batch() override {
-    if (batch_depth_ == 0 || --batch_depth_ > 0 || !db_.db) return;
-    if (sqlite3_get_autocommit(db_.db.get())) return;
-    if (auto f = exec(db_.db.get(), "COMMIT")) {
-      log_.error("prefs: cannot save a change in " + path_ + ": " + f->reason);
-      exec(db_.db.get(), "ROLLBACK");
-    }
+    entries_[key] = PrefEntry{true, 0, value};
+    changed(key);
   }
   void delete_all() override {
-    db_.entries.clear();
-    if (db_.clear) run(db_.clear.get(), "delete all entries");
+    entries_.clear();
+    if (!db_.db) return;
+    pending_.clear();
+    clear_pending_ = true;
+    if (batch_depth_ == 0) save();
+  }
+  void begin_batch() override { ++batch_depth_; }
+  void end_batch() override {
+    if (batch_depth_ == 0 || --batch_depth_ > 0) return;
+    save();
   }
 
  private:
-  void run(sqlite3_stmt* s, const std::string& what) {
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-      log_.error("prefs: cannot " + what + " in " + path_ + ": " + sqlite3_errmsg(db_.db.get()));
+  void changed(const std::string& key) {
+    if (!db_.db) return;
+    pending_.insert(key);
+    if (batch_depth_ == 0) save();
+  }
+
+  void save() {
+    if (!db_.db || (pending_.empty() && !clear_pending_)) return;
+    // Once a save found the file held, later ones only try: what they carry stays pending.
+    db_.wait->until = Clock::now() + (held_ ? Clock::duration::zero() : kSaveWait);
+    const std::optional<OpenFailure> f = write_pending();
+    if (!f) {
+      if (held_ || failing_) log_.info("prefs: saving to " + path_ + " again");
+      pending_.clear();
+      clear_pending_ = held_ = failing_ = false;
+      return;
     }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    if (f->code == SQLITE_BUSY || f->code == SQLITE_LOCKED) {
+      if (!held_) log_.warning(held_message(path_));
+      held_ = true;
+      return;
+    }
+    if (!failing_) {
+      log_.error("prefs: cannot save " + describe_pending() + " in " + path_ + ": " + f->reason);
+    }
+    failing_ = true;
+  }
+
+  std::optional<OpenFailure> write_pending() {
+    sqlite3* db = db_.db.get();
+    if (auto f = step(db, db_.begin.get())) return f;
+    std::optional<OpenFailure> f;
+    if (clear_pending_) f = step(db, db_.clear.get());
+    for (auto key = pending_.begin(); !f && key != pending_.end(); ++key) {
+      auto it = entries_.find(*key);
+      if (it != entries_.end()) f = upsert(*key, it->second);
+    }
+    if (!f) f = step(db, db_.commit.get());
+    if (f && !sqlite3_get_autocommit(db)) step(db, db_.rollback.get());
+    return f;
+  }
+
+  std::optional<OpenFailure> upsert(const std::string& key, const PrefEntry& e) {
+    sqlite3_stmt* s = db_.upsert.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, e.is_float ? kFloatType : kIntType);
+    if (e.is_float) {
+      sqlite3_bind_null(s, 3);
+      sqlite3_bind_double(s, 4, e.f);
+    } else {
+      sqlite3_bind_int(s, 3, e.i);
+      sqlite3_bind_null(s, 4);
+    }
+    return step(db_.db.get(), s);
+  }
+
+  std::string describe_pending() const {
+    std::string out = clear_pending_ ? "the reset of all entries" : "";
+    size_t shown = 0;
+    for (const std::string& key : pending_) {
+      if (shown == 3) return out + " and " + std::to_string(pending_.size() - shown) + " more";
+      out += (out.empty() ? "'" : ", '") + key + "'";
+      ++shown;
+    }
+    return out;
   }
 
   std::string path_;
   Log& log_;
   OpenedDb db_;
+  Entries entries_;
+  std::set<std::string> pending_;
+  bool clear_pending_ = false;
+  bool held_ = false;     // the last save found another process holding the file
+  bool failing_ = false;  // the last save failed otherwise (and said so)
   int batch_depth_ = 0;
 };
 
@@ -268,6 +192,39 @@ std::optional<std::string> move_aside(const std::string& path, std::string& asid
   return std::nullopt;
 }
 
+// Why the game may not write the store's file or the journal files beside it, if it may not.
+std::optional<std::string> cannot_write(const std::string& path) {
+  if (access(path.c_str(), W_OK) != 0) return std::string("the file: ") + std::strerror(errno);
+  const fs::path dir = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".";
+  if (access(dir.c_str(), W_OK) != 0) {
+    return "its directory " + dir.string() + ": " + std::strerror(errno);
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<PrefStore> read_only(const std::string& path, Log& log, const std::string& why) {
+  auto read = read_entries(path, log);
+  if (auto* entries = std::get_if<Entries>(&read)) {
+    log.error("prefs: cannot write " + path + " (" + why +
+              "); playing with its progress, but progress cannot be saved");
+    return std::make_unique<SqlitePrefStore>(path, log, std::move(*entries));
+  }
+  return in_memory(
+      path, log,
+      "cannot write " + why + "; cannot read it either: " + std::get<OpenFailure>(read).reason);
+}
+
+// Whether another process holds the write lock now (a second copy of the game).
+bool held_by_another(OpenedDb& db) {
+  db.wait->until = Clock::now() + kSaveWait;
+  auto f = step(db.db.get(), db.begin.get());
+  if (!f) {
+    step(db.db.get(), db.rollback.get());
+    return false;
+  }
+  return f->code == SQLITE_BUSY || f->code == SQLITE_LOCKED;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
@@ -279,27 +236,38 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
     fs::create_directories(parent, ec);
     if (ec) return in_memory(path, log, "cannot create " + parent.string() + ": " + ec.message());
   }
+  const fs::file_status status = fs::status(path, ec);
+  const bool regular = fs::is_regular_file(status);
+  if (regular) {
+    if (auto why = cannot_write(path)) return read_only(path, log, *why);
+  }
 
-  auto first = open_db(path, log);
+  auto first = open_writable(path, log);
   if (auto* ok = std::get_if<OpenedDb>(&first)) {
-    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok));
+    const bool held = held_by_another(*ok);
+    if (held) log.warning(held_message(path));
+    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok), held);
   }
   const OpenFailure why = std::get<OpenFailure>(first);
   if (why.code == SQLITE_BUSY || why.code == SQLITE_LOCKED) {
     return in_memory(path, log, "in use by another process: " + why.reason);
   }
   if (!fs::exists(fs::symlink_status(path, ec))) return in_memory(path, log, why.reason);
+  // Only a file that holds something else is moved aside: one the game cannot write, or that
+  // failed for a reason of the disk, is still the player's progress.
+  if (regular && !why.not_a_store) return read_only(path, log, why.reason);
+  if (!regular && !fs::is_directory(status)) return in_memory(path, log, why.reason);
 
   std::string aside;
   if (auto err = move_aside(path, aside)) {
     return in_memory(path, log,
                      "not a preference store: " + why.reason + "; cannot move it aside: " + *err);
   }
-  auto second = open_db(path, log);
+  auto second = open_writable(path, log);
   if (auto* ok = std::get_if<OpenedDb>(&second)) {
     log.error("prefs: " + path + " is not a preference store (" + why.reason + "); moved it to " +
               aside + " and started an empty store");
-    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok));
+    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok), false);
   }
   return in_memory(path, log,
                    "not a preference store: " + why.reason + "; moved it to " + aside +
