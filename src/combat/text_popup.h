@@ -34,6 +34,10 @@ class FloatingText : public Behaviour {
   void begin(std::optional<int32_t> number, bool crit, float crit_turn_y);
   // The whole popup goes: its canvas, not only the label inside it.
   GameObject& popup_root();
+  // A crowded target: a text that would cover another damage text or a health label rises by
+  // whole steps until it covers none, so the first on a target keeps its place and later ones
+  // stack above it.
+  void stack_clear();
 };
 
 class TextPopupPlayer : public FloatingText {
