@@ -8,6 +8,7 @@
 #include "progression/market_control.h"
 #include "progression/settings.h"
 #include "progression/timer.h"
+#include "progression/tower_table.h"
 
 namespace lk {
 
@@ -227,6 +228,10 @@ void register_incomes(Registry& r) {
       .static_field("Instance", &Timer::Instance)
       .op("updateUI", &Timer::updateUI)
       .op("DisplayTime", &Timer::DisplayTime);
+
+  r.add<TowerTable>("TowerTable")
+      .field("rows", &TowerTable::rows)
+      .field("marked", &TowerTable::marked);
 
   r.add<addlistener>("addlistener")
       .field("claimreawrd", &addlistener::claimreawrd)
