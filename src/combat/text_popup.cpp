@@ -52,34 +52,15 @@ GameObject& canvas_root(GameObject& self) {
   if (!self.get_component<Canvas>() && parent && parent->get_component<Canvas>()) return *parent;
   return self;
 }
-struct Box {
-  float x0, y0, x1, y1;
-  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-// The world-space box around an element's rectangle.
-bool box_of(Engine& e, const GameObject& o, Box& out) {
-  UiFrame f;
-  if (!e.ui().frame_of(o, f)) return false;
-  out = {1e9f, 1e9f, -1e9f, -1e9f};
-  for (Vec2 c : {f.rect_min, f.rect_max, Vec2{f.rect_min.x, f.rect_max.y},
-                 Vec2{f.rect_max.x, f.rect_min.y}}) {
-    Vec3 w = e.ui().local_to_world(o, {c.x, c.y, 0});
-    out = {std::min(out.x0, w.x), std::min(out.y0, w.y), std::max(out.x1, w.x),
-           std::max(out.y1, w.y)};
-  }
-  return true;
-}
-
 bool shows(const Text* t) {
   return t && t->is_active_and_enabled() && !t->game_object().destroying() && !t->text.empty() &&
          t->color.a > 0;
 }
 
 // What a new damage text must not cover: the other damage texts and every health label shown.
-std::vector<Box> taken_boxes(Engine& e, const FloatingText& self) {
-  std::vector<Box> out;
-  Box b;
+std::vector<WorldBox> taken_boxes(Engine& e, const FloatingText& self) {
+  std::vector<WorldBox> out;
+  WorldBox b;
   auto add = [&](const Text* t) {
     if (shows(t) && box_of(e, t->game_object(), b)) out.push_back(b);
   };
@@ -95,11 +76,25 @@ std::vector<Box> taken_boxes(Engine& e, const FloatingText& self) {
   return out;
 }
 
-bool covers_any(const Box& mine, const std::vector<Box>& taken) {
-  return std::any_of(taken.begin(), taken.end(), [&](const Box& b) { return mine.overlaps(b); });
+bool covers_any(const WorldBox& mine, const std::vector<WorldBox>& taken) {
+  return std::any_of(taken.begin(), taken.end(),
+                     [&](const WorldBox& b) { return mine.overlaps(b); });
 }
 
 }  // namespace
+
+bool box_of(Engine& e, const GameObject& o, WorldBox& out) {
+  UiFrame f;
+  if (!e.ui().frame_of(o, f)) return false;
+  out = {1e9f, 1e9f, -1e9f, -1e9f};
+  for (Vec2 c : {f.rect_min, f.rect_max, Vec2{f.rect_min.x, f.rect_max.y},
+                 Vec2{f.rect_max.x, f.rect_min.y}}) {
+    Vec3 w = e.ui().local_to_world(o, {c.x, c.y, 0});
+    out = {std::min(out.x0, w.x), std::min(out.y0, w.y), std::max(out.x1, w.x),
+           std::max(out.y1, w.y)};
+  }
+  return true;
+}
 
 GameObject& FloatingText::popup_root() {
   return canvas_root(game_object());
@@ -136,10 +131,10 @@ void FloatingText::begin(std::optional<int32_t> number, bool crit, float crit_tu
 void FloatingText::stack_clear() {
   RectTransform* r = rectTransform.get();
   UiFrame f;
-  Box mine;
+  WorldBox mine;
   if (!r || !engine().ui().frame_of(game_object(), f) || !box_of(engine(), game_object(), mine))
     return;
-  const std::vector<Box> taken = taken_boxes(engine(), *this);
+  const std::vector<WorldBox> taken = taken_boxes(engine(), *this);
   const float pitch = (f.rect_max.y - f.rect_min.y) * game_object().local_scale().y * kStackPitch;
   float lift = 0;
   for (int i = 0; i < kMostStacked && covers_any(mine, taken); ++i) {

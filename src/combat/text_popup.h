@@ -15,6 +15,15 @@ class Enemy;
 class MoveTowards;
 class MoveTowardsEnemy;
 
+// The world-space box around an element's rectangle (turned ones included).
+struct WorldBox {
+  float x0, y0, x1, y1;
+  bool overlaps(const WorldBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+bool box_of(Engine& e, const GameObject& o, WorldBox& out);
+
 // What all floating texts share: the label, its placement and the rise.
 class FloatingText : public Behaviour {
  public:

@@ -15,36 +15,17 @@
 namespace lk::test {
 namespace {
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-// The world-space box of an element's rectangle.
-bool box_of(Engine& e, const GameObject& o, Box& out) {
-  UiFrame f;
-  if (!e.ui().frame_of(o, f)) return false;
-  out = {1e9f, 1e9f, -1e9f, -1e9f};
-  for (Vec2 c : {f.rect_min, f.rect_max, Vec2{f.rect_min.x, f.rect_max.y},
-                 Vec2{f.rect_max.x, f.rect_min.y}}) {
-    Vec3 w = e.ui().local_to_world(o, {c.x, c.y, 0});
-    out = {std::min(out.x0, w.x), std::min(out.y0, w.y), std::max(out.x1, w.x),
-           std::max(out.y1, w.y)};
-  }
-  return true;
-}
-
 bool shown(const Text* t) {
   return t && t->is_active_and_enabled() && !t->text.empty() && t->color.a > 0;
 }
 
 struct Crowd {
-  std::vector<Box> texts, labels;
+  std::vector<WorldBox> texts, labels;
 };
 
 Crowd crowd(Engine& e) {
   Crowd c;
-  Box b;
+  WorldBox b;
   auto text = [&](const FloatingText* t) {
     if (!t->game_object().destroying() && shown(t->txt.get()) && box_of(e, t->game_object(), b))
       c.texts.push_back(b);
@@ -66,7 +47,7 @@ int overlaps(const Crowd& c) {
   int n = 0;
   for (size_t i = 0; i < c.texts.size(); ++i) {
     for (size_t j = i + 1; j < c.texts.size(); ++j) n += c.texts[i].overlaps(c.texts[j]);
-    for (const Box& l : c.labels) n += c.texts[i].overlaps(l);
+    for (const WorldBox& l : c.labels) n += c.texts[i].overlaps(l);
   }
   return n;
 }
