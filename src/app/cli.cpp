@@ -117,7 +117,14 @@ const char* usage() {
          "  --screenshot FILE     at the end, render the last frame to a PNG\n"
          "  --record FILE         write a recording of the run (seed, size, preferences, frame\n"
          "                        times, every press, release, key and slide): attach it to a bug\n"
-         "  --replay FILE         run a recording again headless, to the identical state dump\n";
+         "  --replay FILE         run a recording again headless, to the identical state dump\n"
+         "  --paths               at the end, print the path of every button and slider\n"
+         "  --timings             at the end, print the first frame's and the longest frame's ms\n"
+         "  --verbose             echo information lines too (warnings and errors always show)\n"
+         "\n"
+         "usage: lanekeep sim [--level N | --campaign] [--runs K] [--seed S] [--jobs J] ...\n"
+         "  plays K seeds headless with a built-in player, J at a time, and prints a JSON\n"
+         "  report (lanekeep sim --help lists its options)\n";
 }
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -191,6 +198,12 @@ Options parse_options(const std::vector<std::string>& args) {
       o.record = value();
     } else if (a == "--replay") {
       o.replay = value();
+    } else if (a == "--paths") {
+      o.paths = true;
+    } else if (a == "--timings") {
+      o.timings = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -3,18 +3,22 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/bot.h"
 #include "app/dump.h"
 #include "app/game_registry.h"
 #include "app/invariants.h"
+#include "app/paths.h"
 #include "app/recording.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/engine.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -85,6 +89,47 @@ bool write_recording(const Recording& r, const std::string& path) {
   return false;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double cpu_ms() {
+  return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// What --timings prints: start-up and the frames after it, in milliseconds.
+struct Timings {
+  Clock::time_point start = Clock::now();
+  double first_frame = 0;
+  double longest = 0;  // one frame's work, its wait for the display's pace left out
+  double cpu_after_first = 0;
+
+  void frame_done(int64_t frame, Clock::time_point began) {
+    auto now = Clock::now();
+    if (frame == 1) {
+      first_frame = ms_between(start, now);
+      cpu_after_first = cpu_ms();
+      return;
+    }
+    longest = std::max(longest, ms_between(began, now));
+  }
+
+  void print(int64_t frames) const {
+    std::printf("first frame ms: %.2f\n", first_frame);
+    std::printf("longest frame ms: %.2f\n", longest);
+    if (frames > 1)
+      std::printf("cpu ms per frame: %.2f\n",
+                  (cpu_ms() - cpu_after_first) / static_cast<double>(frames - 1));
+    std::printf("frames: %lld\n", static_cast<long long>(frames));
+  }
+};
+
+void sleep_for_seconds(double s) {
+  if (s > 0) std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
+
 }  // namespace
 
 int run_game(const Options& given) {
@@ -95,6 +140,7 @@ int run_game(const Options& given) {
   Options o = given;
   std::unique_ptr<ReplayDriver> replay;
   if (given.replay && !load_replay(given, o, replay)) return 2;
+  Timings timings;
   try {
     check_paths(o);
   } catch (const std::invalid_argument& e) {
@@ -102,6 +148,7 @@ int run_game(const Options& given) {
     return 2;
   }
   EngineConfig cfg;
+  cfg.log_info = o.verbose;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
   cfg.assets_root = o.assets.value_or(LK_DEFAULT_ASSETS);
   cfg.screen_width = o.width;
@@ -111,13 +158,24 @@ int run_game(const Options& given) {
       std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
 
   Log boot_log;
+  boot_log.echo = o.verbose;  // a failure is told once below
+  boot_log.echo_info = true;
   std::unique_ptr<Window> window;
   if (!o.headless) {
     window = Window::open("lanekeep", o.width, o.height, boot_log);
-    if (!window) std::fprintf(stderr, "lanekeep: no display could be opened; running headless\n");
+    if (!window) {
+      std::string why = boot_log.lines().empty() ? "no display" : boot_log.lines().back().text;
+      std::fprintf(stderr, "lanekeep: %s; running headless\n", why.c_str());
+    }
   }
   cfg.headless = !window;
   if (replay) cfg.advert_countdown = replay->recording().advert_countdown;
+  // The sound device opens beside the content load and the first frames instead of before them.
+  // Its log outlives the engine that will own the output.
+  Log audio_log;
+  audio_log.echo_info = o.verbose;
+  std::unique_ptr<AudioOpening> audio_opening;
+  if (window) audio_opening = AudioOpening::start(audio_log);
   cfg.prefs_path =
       o.prefs ? *o.prefs : (cfg.headless ? std::string(":memory:") : PrefStore::default_path());
 
@@ -184,15 +242,14 @@ int run_game(const Options& given) {
     return 2;
   }
 
-  if (window) e.audio().set_output(AudioOutput::open(e.log()));
   int64_t limit = -1;
   if (o.frames) limit = *o.frames;
   if (o.seconds) limit = static_cast<int64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
   if (limit < 0 && cfg.headless) limit = 600;  // ten seconds of a headless run by default
 
   DrawList list;
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
+  auto last = Clock::now();
+  FramePacer pacer(window ? window->refresh_hz() : 0);
   if (window)
     e.render = [&] {
       build_draw_list(e, list);
@@ -201,16 +258,20 @@ int run_game(const Options& given) {
   int64_t frames = 0;
   try {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
+      auto began = Clock::now();
       float dt = static_cast<float>(o.dt);
+      if (audio_opening && audio_opening->finished()) {
+        e.audio().set_output(audio_opening->take());
+        audio_opening.reset();
+      }
       if (window) {
         InputFrame in;
         window->poll(in);
         if (in.quit_requested) e.quit();
         e.input().feed(in.keys_down,
                        {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
-        auto now = clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        dt = std::chrono::duration<float>(began - last).count();
+        last = began;
       }
       if (bot) {
         bot->before_frame(e);
@@ -229,6 +290,10 @@ int run_game(const Options& given) {
                        v.detail.c_str());
         }
       }
+      timings.frame_done(frames, began);
+      if (window)
+        sleep_for_seconds(pacer.wait_after(
+            std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
     }
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());
@@ -251,9 +316,13 @@ int run_game(const Options& given) {
       code = 1;
     }
   }
-  std::fprintf(stderr, "lanekeep: ran %lld frames (%.2f s of game time) of scene %s%s%s\n",
-               static_cast<long long>(frames), e.time(), e.scene_name().c_str(),
-               cfg.headless ? " headless" : " in a window", e.quit_requested() ? ", quit" : "");
+  if (o.paths)
+    for (const std::string& p : interactable_paths(e)) std::printf("%s\n", p.c_str());
+  if (o.timings) timings.print(frames);
+  if (o.verbose)
+    std::fprintf(stderr, "lanekeep: ran %lld frames (%.2f s of game time) of scene %s%s%s\n",
+                 static_cast<long long>(frames), e.time(), e.scene_name().c_str(),
+                 cfg.headless ? " headless" : " in a window", e.quit_requested() ? ", quit" : "");
   return code;
 }
 

@@ -214,6 +214,10 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
 }  // namespace
 
 int run_sim(const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   SimOptions o;
   try {
     o = parse(args);

@@ -14,7 +14,7 @@ namespace lk {
 void LevelManager::Win() {
   if (LOSEPANEL && LOSEPANEL->active_in_hierarchy()) return;
   if (WINPANEL) WINPANEL->set_active(true);
-  if (rewardText) rewardText->text = "+" + std::to_string(reward);
+  if (rewardText) rewardText->text = std::string("+").append(std::to_string(reward));
 }
 
 void LevelManager::Lose() {
@@ -39,7 +39,7 @@ void LevelManager::EarnRewards() {
 
 void LevelManager::BonusHealth(int bonuss) {
   bonushealth = bonuss;
-  std::string label = "+" + std::to_string(bonushealth);
+  std::string label = std::string("+").append(std::to_string(bonushealth));
   for (playerHealth* health : engine().find_all<playerHealth>()) {
     health->currentHealth += bonushealth;
     GameObject* popup = engine().clone(healthCanvas, health->game_object().position(), Quat{});

@@ -46,7 +46,8 @@ void AdsManager::on_ads_finished(const std::string& placement, AdResult result) 
       change_currency(engine().prefs(), odul);
     } else if (LevelManager* lm = LevelManager::Instance()) {
       lm->reward = saturating_add(lm->reward, odul);
-      if (Text* label = lm->rewardText.get()) label->text = "+" + std::to_string(lm->reward);
+      if (Text* label = lm->rewardText.get())
+        label->text = std::string("+").append(std::to_string(lm->reward));
     }
   }
   if (GameObject* button = doublerewardButton.get()) button->set_active(false);

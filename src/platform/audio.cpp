@@ -23,7 +23,9 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::set_output(std::unique_ptr<AudioOutput> out) {
   out_ = std::move(out);
-  if (out_) out_->set_master(volume_);
+  if (!out_) return;
+  out_->set_master(volume_);
+  for (const Loop& l : loops_) out_->play(l.voice, l.path, l.volume, true);
 }
 
 void AudioSystem::set_mixer_float(const std::string& param, float value) {
@@ -42,11 +44,19 @@ float AudioSystem::mixer_float(const std::string& param) const {
 void AudioSystem::play(int voice, const AudioSource& src) {
   plays_.push_back({engine_.frame(), src.name, src.clip.asset ? src.clip.asset->name : ""});
   if (plays_.size() > 20000) plays_.erase(plays_.begin(), plays_.begin() + 10000);
-  if (out_ && src.clip.asset) out_->play(voice, src.clip.asset->path, src.volume, src.loop);
+  forget_loop(voice);
+  if (!src.clip.asset) return;
+  if (src.loop) loops_.push_back({voice, src.clip.asset->path, src.volume});
+  if (out_) out_->play(voice, src.clip.asset->path, src.volume, src.loop);
 }
 
 void AudioSystem::stop(int voice) {
+  forget_loop(voice);
   if (out_) out_->stop(voice);
+}
+
+void AudioSystem::forget_loop(int voice) {
+  std::erase_if(loops_, [voice](const Loop& l) { return l.voice == voice; });
 }
 
 }  // namespace lk

@@ -44,6 +44,8 @@ class AudioSystem {
   explicit AudioSystem(Engine& engine);
   ~AudioSystem();
 
+  // An output attached late (the device opens while the first frames run) picks up the looped
+  // sounds already playing; one-shots that went before are not replayed.
   void set_output(std::unique_ptr<AudioOutput> out);
   // The mixer's exposed parameters; "volume" is a linear gain 0..1 applied to every group.
   void set_mixer_float(const std::string& param, float value);
@@ -56,11 +58,19 @@ class AudioSystem {
   void stop(int voice);
 
  private:
+  void forget_loop(int voice);
+
   Engine& engine_;
   std::unique_ptr<AudioOutput> out_;
   float volume_ = 1;
   std::vector<SoundPlay> plays_;
   int next_voice_ = 0;
+  struct Loop {
+    int voice;
+    std::string path;
+    float volume;
+  };
+  std::vector<Loop> loops_;  // looped voices playing now
 };
 
 }  // namespace lk

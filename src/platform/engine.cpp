@@ -54,6 +54,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   epoch_ = ++epochs;
   g_current = this;
   log_.echo = config_.log_echo;
+  log_.echo_info = config_.log_info;
   registry_.reset_statics();
   by_type_.resize(registry_.types().size());
   prefs_ = PrefStore::open(config_.prefs_path, log_);

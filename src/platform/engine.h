@@ -42,6 +42,7 @@ struct EngineConfig {
   bool log_echo = true;
   // The test advert counts down seconds with a skip control; unset: in a window only.
   std::optional<bool> advert_countdown;
+  bool log_info = false;  // echo information lines too, not only warnings and errors
 };
 
 // An asynchronous scene load: progress 0..0.9 while preparing, done once swapped in.

@@ -53,7 +53,9 @@ void Input::load_script(const json& script, const std::string& file) {
   std::vector<ScriptEvent> parsed;
   for (std::size_t i = 0; i < script.size(); ++i) {
     const json& e = script[i];
-    std::string p = "/" + std::to_string(i);
+    // Appended rather than "/" + ...: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+    std::string p = "/";
+    p += std::to_string(i);
     if (!e.is_object()) content_fail(file, p, "an input event object", e);
     if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 1)
       content_fail(file, p + "/frame", "a frame number from 1", e.value("frame", json()));

@@ -18,7 +18,8 @@ const char* to_string(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string text) {
-  if (echo) std::fprintf(stderr, "[%s] %s\n", to_string(level), text.c_str());
+  if (echo && (echo_info || level != LogLevel::Info))
+    std::fprintf(stderr, "[%s] %s\n", to_string(level), text.c_str());
   if (lines_.size() >= max_lines) lines_.erase(lines_.begin());
   lines_.push_back({level, std::move(text)});
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The engine log: information, warning and error lines to stderr, kept for the dump.
+// The engine log: lines kept for the dump; warnings and errors echo to stderr, information
+// lines only when asked (--verbose).
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Log {
 
   // Tests keep stderr quiet; the game echoes.
   bool echo = true;
+  bool echo_info = false;
   // Long runs keep at most this many lines (the oldest are dropped).
   size_t max_lines = 10000;
 

@@ -27,14 +27,18 @@ struct InputFrame {  // what happened since the previous poll
 class Window {
  public:
   // Opens a resizable, high-DPI aware window of the logical size; nullptr with a logged reason
-  // when no display can be opened.
+  // when no display can be opened, or only one that nobody sees (SDL's offscreen and dummy
+  // drivers, unless SDL_VIDEODRIVER names them).
   static std::unique_ptr<Window> open(const std::string& title, int logical_width,
                                       int logical_height, Log& log);
   virtual ~Window() = default;
   // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
   virtual void poll(InputFrame& out) = 0;
-  // Draws and presents (vsync). A list of another size changes the logical size.
+  // Draws and presents (vsync where the driver honours it). A list of another size changes the
+  // logical size.
   virtual void present(const DrawList& list) = 0;
+  // The display's refresh rate in Hz, 0 when it cannot be known.
+  virtual double refresh_hz() const { return 0; }
 };
 
 struct RenderCacheStats {
@@ -74,6 +78,18 @@ class AudioOutput {
   virtual void stop(int voice) = 0;
   virtual void set_master(float gain) = 0;  // 0..1, applied to every voice
   virtual bool is_playing(int /*voice*/) const { return false; }
+};
+
+// Opens the sound device on a thread of its own, so that the first frames need not wait for it
+// (a device can take a tenth of a second to open, or to fail). Destroying it waits for the
+// thread. The log must outlive the output taken.
+class AudioOpening {
+ public:
+  static std::unique_ptr<AudioOpening> start(Log& log);
+  virtual ~AudioOpening() = default;
+  virtual bool finished() const = 0;
+  // Once finished: the output, nullptr when there is no sound. Once only.
+  virtual std::unique_ptr<AudioOutput> take() = 0;
 };
 
 }  // namespace lk

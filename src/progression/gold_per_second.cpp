@@ -11,7 +11,8 @@ namespace lk {
 
 void GoldPerSecond::show_rate() {
   goldpersecond = engine().prefs().get_int(keys::goldpersecond, 10);
-  if (Text* label = get_component<Text>()) label->text = "+" + std::to_string(goldpersecond);
+  if (Text* label = get_component<Text>())
+    label->text = std::string("+").append(std::to_string(goldpersecond));
 }
 
 void GoldPerSecond::on_create() {

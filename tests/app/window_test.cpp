@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 TEST(Window, OpensDrawsAndQuitsOnEscape) {
   if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  std::string display = ":" + std::to_string(140 + ::getpid() % 50);
+  std::string display = std::string(":") + std::to_string(140 + ::getpid() % 50);
   pid_t xvfb = fork();
   if (xvfb == 0) {
     execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
@@ -33,7 +33,7 @@ TEST(Window, OpensDrawsAndQuitsOnEscape) {
   // The system's display libraries (dbus, the GL driver) keep allocations past exit; under the
   // leak checker of sanitizer builds that is theirs, not ours.
   std::string cmd = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                    LK_LANEKEEP_BIN + " --assets " + LK_FIXTURES +
+                    LK_LANEKEEP_BIN + " --verbose --assets " + LK_FIXTURES +
                     "/window --prefs :memory: --input " + (tmp / "input.json").string() +
                     " --dump " + (tmp / "dump.json").string() + " 2>" + (tmp / "err.txt").string();
   int status = std::system(cmd.c_str());

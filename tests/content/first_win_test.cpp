@@ -43,7 +43,7 @@ TEST(FirstWin, FreshProfileWinsLevelOneAndIsOfferedLevelTwo) {
   EXPECT_FALSE(lm->LOSEPANEL->active_in_hierarchy());
   const int reward = lm->reward;
   EXPECT_EQ(g.get<Text>("Battle/Panels/WinPanel/Card/Reward/Amount")->text,
-            "+" + std::to_string(reward));
+            std::string("+").append(std::to_string(reward)));
 
   g.click("Battle/Panels/WinPanel/Card/Collect");
   g.w.frames(2);

@@ -126,7 +126,7 @@ TEST(AdsManagerTest, BattleOutcomesDoubleOnlyAFinishedRewardAndAlwaysHideTheButt
     EXPECT_FALSE(w.at("Canvas/Double").active_self());
     EXPECT_EQ(LevelManager::Instance()->reward, o.currency_after);
     EXPECT_EQ(w.at("Canvas/Reward").get_component<Text>()->text,
-              "+" + std::to_string(o.currency_after));
+              std::string("+").append(std::to_string(o.currency_after)));
     EXPECT_EQ(w.prefs().get_int(keys::myCurrency), 1000);
     EXPECT_EQ(w->log().count("The ad did not finish due to an error."), o.warned ? 1 : 0);
   }

@@ -22,7 +22,8 @@ bool near(Color a, Color b, float tolerance = 0.03f) {
 }
 
 std::string describe(Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  return std::string("(") + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " +
+         std::to_string(c.b) + ")";
 }
 
 DrawCommand sprite(const std::string& path, Vec2 center, Vec2 size, float angle = 0) {
@@ -185,6 +186,44 @@ TEST_F(SdlCache, SeeThroughPictureAtItsOwnSizeStillBlends) {
   ASSERT_NE(canvas, nullptr);
   EXPECT_TRUE(near(canvas->pixel(40, 40), {0.5f, 0, 0.5f, 1})) << describe(canvas->pixel(40, 40));
   EXPECT_TRUE(near(canvas->pixel(60, 40), {0, 0, 1, 1})) << describe(canvas->pixel(60, 40));
+}
+
+}  // namespace
+}  // namespace lk
+
+namespace lk {
+namespace {
+
+// A first frame brings many new pictures at once; they are decoded side by side, and each
+// still lands once, in its place, with a missing file warned about once.
+TEST_F(SdlCache, ManyNewPicturesInOneFrameEachLoadOnce) {
+  list.reset(400, 40);
+  std::vector<SDL_Color> colours;
+  for (int i = 0; i < 9; ++i) {
+    SDL_Color c{Uint8(20 + 25 * i), Uint8(200 - 20 * i), Uint8(60), 255};
+    colours.push_back(c);
+    // Two halves alike but for one channel, so that none is a one-colour picture.
+    SDL_Color other = c;
+    other.b = 70;
+    std::string path = write_png(std::string("p").append(std::to_string(i)).append(".png"), 8, 8, c,
+                                 other, i % 2 == 0);
+    for (int copy = 0; copy < 2; ++copy)
+      list.commands.push_back(sprite(path, {20.0f + 40 * i, 10.0f + 20 * copy}, {16, 16}));
+  }
+  list.commands.push_back(sprite((dir / "missing.png").string(), {380, 20}, {16, 16}));
+  list.commands.push_back(sprite((dir / "missing.png").string(), {380, 30}, {8, 8}));
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->cache_stats().sprites, 10u);  // nine pictures and the failed one
+  for (int i = 0; i < 9; ++i) {
+    Color want{colours[i].r / 255.0f, colours[i].g / 255.0f, colours[i].b / 255.0f, 1};
+    Color got = canvas->pixel(15 + 40 * i, 10);
+    EXPECT_TRUE(near(got, want)) << i << ": " << describe(got) << " for " << describe(want);
+  }
+  EXPECT_TRUE(near(canvas->pixel(380, 20), {1, 0, 1, 1})) << describe(canvas->pixel(380, 20));
+  int warned = 0;
+  for (const LogLine& l : log.lines()) warned += l.text.find("missing.png") != std::string::npos;
+  EXPECT_EQ(warned, 1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::vector<std::string> detail_panels() {
   std::vector<std::string> names;
   for (const char* k : {"w", "a", "b", "c", "f", "m", "to"})
     for (int i = 1; i <= 3; ++i) names.push_back(k + std::to_string(i));
-  for (int i = 1; i <= 9; ++i) names.push_back("t" + std::to_string(i));
+  for (int i = 1; i <= 9; ++i) names.push_back(std::string("t") + std::to_string(i));
   return names;
 }
 
@@ -75,7 +75,7 @@ TEST(MarketControlTest, MissingLevelOpensNothingAndTheTowerPanelFollowsItsLevel)
     t.start_menu();
     call(t, "BUYTOWER");
     const std::vector<std::string> expected =
-        level <= 9 ? std::vector<std::string>{"t" + std::to_string(level)}
+        level <= 9 ? std::vector<std::string>{std::string("t") + std::to_string(level)}
                    : std::vector<std::string>{};
     EXPECT_EQ(shown_panels(t), expected);
     EXPECT_EQ(t->log().count(std::to_string(level)), 1);

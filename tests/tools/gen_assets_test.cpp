@@ -27,7 +27,8 @@ fs::path generator() {
 }
 
 int run(const fs::path& root) {
-  const std::string cmd = "'" + generator().string() + "' '" + root.string() + "' >/dev/null 2>&1";
+  const std::string cmd =
+      std::string("'") + generator().string() + "' '" + root.string() + "' >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -197,7 +198,7 @@ TEST_F(GenAssets, SecondRunSkipsAndFreshRunIsIdentical) {
 }
 
 TEST_F(GenAssets, RejectsAMissingArgument) {
-  const std::string cmd = "'" + generator().string() + "' >/dev/null 2>&1";
+  const std::string cmd = std::string("'") + generator().string() + "' >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
 }

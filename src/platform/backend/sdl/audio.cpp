@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_common.h"
+#include "platform/device_choice.h"
 #include "platform/log.h"
 #include "platform/video.h"
 
@@ -89,15 +93,44 @@ class SdlAudio final : public AudioOutput {
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
 };
 
+// Linux: a sound card shows as a PCM device node; elsewhere assume there is one.
+bool sound_card() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::open(Log& log) {
+  bool card = sound_card();
+  // Unless the user named a driver, try only those that fail without printing anything.
+  if (!SDL_GetHint(SDL_HINT_AUDIODRIVER)) {
+    std::vector<std::string> all;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) all.emplace_back(SDL_GetAudioDriver(i));
+    std::string list;
+    for (const std::string& d : quiet_audio_drivers(all, card))
+      list += (list.empty() ? "" : ",") + d;
+    if (list.empty()) {
+      log.warning("no sound (no sound card)");
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str());
+  }
+  auto why = [card] {
+    return card ? sdl::error_text() : std::string("no sound card, and no sound server answered");
+  };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.warning("no sound: " + sdl::error_text());
+    log.warning("no sound (" + why() + ")");
     return nullptr;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log.warning("no sound: " + sdl::error_text());
+    log.warning("no sound (" + why() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <vector>
+
 #include "platform/log.h"
 
 namespace lk::sdl {
@@ -65,16 +70,49 @@ const Image* ImageCache::sprite(std::string_view path) {
   auto it = sprites_.find(path);
   if (it == sprites_.end()) {
     std::string name(path);
-    Image image = load(name);
-    if (!image) log_.warning("sprite '" + name + "' could not be loaded: " + error_text());
-    it = sprites_.emplace(std::move(name), image).first;
+    it = sprites_.emplace(name, finish(name, decode(name, !texture_renderer_))).first;
   }
   return it->second ? &it->second : nullptr;
 }
 
-Image ImageCache::load(const std::string& path) {
+void ImageCache::preload(const std::vector<std::string_view>& paths) {
+  std::vector<std::string> missing;
+  for (std::string_view p : paths)
+    if (!sprites_.contains(p) && std::find(missing.begin(), missing.end(), p) == missing.end())
+      missing.emplace_back(p);
+  if (missing.empty()) return;
+  std::vector<Decoded> decoded(missing.size());
+  const bool software = !texture_renderer_;
+  // A few threads take the files in turn; the textures are made here, on the renderer's thread.
+  // SDL's own threads, because SDL frees what it keeps per thread (its error text) only for them.
+  std::atomic<std::size_t> next{0};
+  std::function<void()> work = [&] {
+    for (std::size_t i = next++; i < missing.size(); i = next++)
+      decoded[i] = decode(missing[i], software);
+  };
+  auto run = [](void* fn) {
+    (*static_cast<std::function<void()>*>(fn))();
+    return 0;
+  };
+  unsigned helpers =
+      std::min<unsigned>(static_cast<unsigned>(std::max(SDL_GetCPUCount(), 1)), kPreloadThreads);
+  helpers = std::min<unsigned>(helpers, static_cast<unsigned>(missing.size())) - 1;
+  std::vector<SDL_Thread*> threads;
+  for (unsigned t = 0; t < helpers; ++t)
+    if (SDL_Thread* thread = SDL_CreateThread(run, "lk-decode", &work)) threads.push_back(thread);
+  work();
+  for (SDL_Thread* thread : threads) SDL_WaitThread(thread, nullptr);
+  for (std::size_t i = 0; i < missing.size(); ++i)
+    sprites_.emplace(missing[i], finish(missing[i], std::move(decoded[i])));
+}
+
+ImageCache::Decoded ImageCache::decode(const std::string& path, bool software) {
+  Decoded d;
   SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return {};
+  if (!loaded) {
+    d.error = error_text();
+    return d;
+  }
   // One pixel layout for every image keeps the blitters on their fast paths; a picture without
   // an alpha channel takes the canvas's own, so that drawing it is a plain copy.
   bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || loaded->format->palette ||
@@ -82,23 +120,40 @@ Image ImageCache::load(const std::string& path) {
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(
       loaded, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
   SDL_FreeSurface(loaded);
-  if (!converted) return {};
-  Image image;
-  image.w = converted->w;
-  image.h = converted->h;
-  classify(converted, alpha, image);
-  if (image.solid) {
-    SDL_FreeSurface(converted);
-    return image;
+  if (!converted) {
+    d.error = error_text();
+    return d;
   }
-  if (image.opaque && alpha && !texture_renderer_) {
+  d.image.w = converted->w;
+  d.image.h = converted->h;
+  classify(converted, alpha, d.image);
+  if (d.image.solid) {
+    SDL_FreeSurface(converted);
+    return d;
+  }
+  if (d.image.opaque && alpha && software) {
     SDL_Surface* plain = SDL_ConvertSurfaceFormat(converted, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(converted);
-    if (!plain) return {};
+    if (!plain) {
+      d.error = error_text();
+      d.image = {};
+      return d;
+    }
     converted = plain;
   }
-  Image made = adopt(converted);
-  made.opaque = image.opaque;
+  d.surface = converted;
+  return d;
+}
+
+Image ImageCache::finish(const std::string& path, Decoded d) {
+  if (d.image.solid) return d.image;
+  if (!d.surface) {
+    log_.warning("sprite '" + path + "' could not be loaded: " + d.error);
+    return {};
+  }
+  Image made = adopt(d.surface);
+  if (!made) log_.warning("sprite '" + path + "' could not be loaded: " + error_text());
+  made.opaque = d.image.opaque;
   if (made.surface && made.opaque) SDL_SetSurfaceBlendMode(made.surface, SDL_BLENDMODE_NONE);
   return made;
 }

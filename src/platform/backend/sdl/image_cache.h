@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/font_cache.h"
 #include "platform/backend/sdl/sdl_common.h"
@@ -29,6 +30,9 @@ class ImageCache {
 
   // nullptr when the file cannot be loaded; that is warned about once per path.
   const Image* sprite(std::string_view path);
+  // Decodes those of the sprites not loaded yet side by side on a few threads, so that a frame
+  // needing many new pictures at once (the first) does not wait for them one by one.
+  void preload(const std::vector<std::string_view>& paths);
   // nullptr when the text is empty or cannot be rendered.
   const Image* label(std::string_view font, int pixel_size, TextAlign align, std::string_view text,
                      std::uint64_t frame);
@@ -71,7 +75,17 @@ class ImageCache {
     std::uint64_t last_used = 0;
   };
 
-  Image load(const std::string& path);
+  static constexpr unsigned kPreloadThreads = 4;
+  // All of a load but the texture: safe on any thread. `surface` is null for a one-colour
+  // picture (then `image` says it all) and on failure (then `error` says why).
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    Image image;
+    std::string error;
+  };
+  static Decoded decode(const std::string& path, bool software);
+  // On the renderer's thread: the cached image, with the failure warned about.
+  Image finish(const std::string& path, Decoded decoded);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
   // this cache hands out.

@@ -36,6 +36,7 @@ void Painter::paint(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  preload_sprites(list);
   for (const DrawCommand& c : list.commands) {
     if (c.color.a <= 0) continue;
     switch (c.kind) {
@@ -55,6 +56,15 @@ void Painter::paint(const DrawList& list) {
     images_.sweep(frame_, [&](const Image& image) { variants_.forget(image.surface); });
     variants_.sweep(frame_);
   }
+}
+
+void Painter::preload_sprites(const DrawList& list) {
+  wanted_.clear();
+  for (const DrawCommand& c : list.commands)
+    if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0 &&
+        !outside_view(c.center, c.size, c.angle))
+      wanted_.push_back(c.asset);
+  images_.preload(wanted_);
 }
 
 void Painter::draw_sprite(const DrawCommand& c) {

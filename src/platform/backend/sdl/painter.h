@@ -31,6 +31,8 @@ class Painter {
  private:
   // True when nothing of the turned rectangle can land on the view.
   bool outside_view(Vec2 center, Vec2 size, float angle) const;
+  // The frame's new pictures, decoded side by side before drawing starts.
+  void preload_sprites(const DrawList& list);
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
   // A one-colour picture, filled without any copy of it.
@@ -45,6 +47,7 @@ class Painter {
   int view_w_ = 0, view_h_ = 0;
   ImageCache images_;
   VariantCache variants_;
+  std::vector<std::string_view> wanted_;
 };
 
 }  // namespace lk::sdl

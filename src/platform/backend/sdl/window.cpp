@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/backend/sdl/painter.h"
+#include "platform/backend/sdl/renderer_choice.h"
 #include "platform/backend/sdl/software_canvas.h"
 #include "platform/log.h"
 #include "platform/video.h"
@@ -72,6 +73,15 @@ class SdlWindow final : public Window {
       show_offscreen();
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  double refresh_hz() const override {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+      return mode.refresh_rate;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) return mode.refresh_rate;
+    return 0;
   }
 
  private:
@@ -184,8 +194,24 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
   // A software renderer draws into the window surface; on X11 SDL would otherwise back that
   // surface with a hidden OpenGL renderer, loading a GL driver just to show a finished frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  DisplayFacts facts = sdl::display_facts();
+  if (std::string why = no_display_reason(facts); !why.empty()) {
+    log.warning("no display (" + why + ")");
+    return nullptr;
+  }
+  if (std::string drivers = video_drivers_to_try(facts); !drivers.empty())
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    log.error("no display: " + sdl::error_text());
+    log.warning("no display (" + sdl::error_text() + ")");
+    return nullptr;
+  }
+  // A driver picked by SDL that shows nothing would run the game where nobody sees it; one the
+  // user named is taken as asked.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (facts.forced_driver.empty() && (!driver || !shows_windows(driver))) {
+    log.warning(std::string("no display (only SDL's ") + (driver ? driver : "?") +
+                " video driver)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_Window* window =
@@ -196,12 +222,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) {
-    log.info("drawing in software (" + sdl::error_text() + ")");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-  }
+  bool software = true;
+  SDL_Renderer* renderer = sdl::create_renderer(window, log, software);
   if (!renderer) {
     log.error("no renderer for the window: " + sdl::error_text());
     SDL_DestroyWindow(window);
@@ -209,8 +231,6 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
     return nullptr;
   }
   SDL_RenderSetLogicalSize(renderer, logical_width, logical_height);
-  SDL_RendererInfo info{};
-  bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
   return std::make_unique<SdlWindow>(window, renderer, software, logical_width, logical_height,
                                      log);
 }

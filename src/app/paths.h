@@ -1,0 +1,14 @@
+#pragma once
+// What a script can click or slide in the scene (--paths), written as --input events name it.
+#include <string>
+#include <vector>
+
+namespace lk {
+
+class Engine;
+
+// "click PATH" for every active button, "slide PATH" for every active slider, in creation
+// order; a button that ignores clicks says so after its path.
+std::vector<std::string> interactable_paths(Engine& engine);
+
+}  // namespace lk
