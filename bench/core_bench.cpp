@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "app/game_registry.h"
-#include "battle/singleton.h"
 #include "platform/content.h"
 #include "platform/engine.h"
+#include "shared/singleton.h"
 
 namespace {
 

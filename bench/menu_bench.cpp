@@ -11,9 +11,9 @@
 #include "app/game_registry.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
 #include "progression/timer.h"
+#include "shared/keys.h"
 
 namespace {
 

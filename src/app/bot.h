@@ -19,7 +19,7 @@
 // monkey: random presses from the menu on, for as long as the run lasts (app/monkey.h).
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "app/runner.h"

@@ -1,5 +1,7 @@
 #include "app/dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"

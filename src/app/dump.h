@@ -1,7 +1,7 @@
 #pragma once
 // The state dump: the tests' and designers' window into a run (its fields: docs/architecture.md
 // §4).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace lk {
 

@@ -27,9 +27,6 @@ constexpr const char* kPools = "poolClonesReturn";
 constexpr const char* kEnemies = "enemyCountNotNegative";
 constexpr const char* kErrors = "noErrorLogged";
 
-// The gold a death pays: the enemy's own plus the third king's bonus.
-constexpr int32_t kKingGoldBonus = 5;
-
 bool shown(const Ref<GameObject>& o) {
   return o && o->active_in_hierarchy();
 }
@@ -181,7 +178,8 @@ void InvariantChecker::check_battle(Engine& e, bool new_scene) {
     enemies_.clear();
     return;
   }
-  const int32_t bonus = king_selected(3) ? kKingGoldBonus : 0;
+  // The gold a death pays: the enemy's own plus the treasurer king's bonus.
+  const int32_t bonus = king_selected(king::Treasurer) ? king::kGoldBonus : 0;
   std::map<uint64_t, int32_t> alive;
   for (EnemyHealth* h : e.find_all<EnemyHealth>())
     if (h->currentHealth > 0 && h->currentHealth != EnemyHealth::kDeadHealth)

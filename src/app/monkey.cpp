@@ -1,6 +1,7 @@
 #include "app/monkey.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string_view>
 #include <vector>

@@ -1,10 +1,9 @@
 #include "battle/battle_types.h"
 
 #include "battle/enemy_spawner.h"
-#include "battle/execution_order.h"
 #include "battle/level_manager.h"
 #include "battle/ui_control.h"
-#include "progression/coins_manager.h"
+#include "shared/execution_order.h"
 
 namespace lk {
 
@@ -159,7 +158,6 @@ void register_ui_control(Registry& r) {
       .op("MAINMENU", &U::MAINMENU)
       .op("loadLevel", &U::loadLevel)
       .op("RESTARTLEVEL", &U::RESTARTLEVEL);
-  r.add<Player>("Player");
 }
 
 void register_spawners(Registry& r) {
@@ -179,39 +177,12 @@ void register_spawners(Registry& r) {
       .field("fireCountdown", &Spawner::fireCountdown);
 }
 
-void register_coins_manager(Registry& r) {
-  using C = CoinsManager;
-  r.add<C>("CoinsManager")
-      .field("kralselection", &C::kralselection)
-      .field("myKing", &C::myKing)
-      .field("k1", &C::k1)
-      .field("k2", &C::k2)
-      .field("k3", &C::k3)
-      .field("k4", &C::k4)
-      .field("k5", &C::k5)
-      .field("k6", &C::k6)
-      .field("k7", &C::k7)
-      .field("k8", &C::k8)
-      .field("k9", &C::k9)
-      .field("animatedCoinPrefab", &C::animatedCoinPrefab)
-      .field("target", &C::target)
-      .field("maxCoins", &C::maxCoins)
-      .field("coinsQueue", &C::coinsQueue)
-      .field("minAnimDuration", &C::minAnimDuration)
-      .field("maxAnimDuration", &C::maxAnimDuration)
-      .field("easeType", &C::easeType)
-      .field("spread", &C::spread)
-      .field("targetPosition", &C::targetPosition)
-      .order(order::CoinsManager);
-}
-
 }  // namespace
 
 void register_battle_types(Registry& registry) {
   register_level_manager(registry);
   register_ui_control(registry);
   register_spawners(registry);
-  register_coins_manager(registry);
 }
 
 }  // namespace lk

@@ -4,7 +4,7 @@
 // objects share one release count and are not counted.
 #include <cstdint>
 
-#include "battle/singleton.h"
+#include "shared/singleton.h"
 
 namespace lk {
 

@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "progression/coins_manager.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 
@@ -70,11 +70,6 @@ void choose_template(LevelManager& lm, Prefab LevelManager::*const (&templates)[
   if (level >= 2 && level <= 4) lm.*templates[0] = lm.*templates[level - 1];
 }
 
-bool king(int n) {
-  CoinsManager* coins = CoinsManager::Instance();
-  return coins && coins->king(n);
-}
-
 std::string vec3_text(Vec3 v) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
@@ -97,8 +92,8 @@ void LevelManager::on_create() {
   Mageprice1 = prefs.get_int(keys::Mageprice1, default_price::Mage);
   Totemprice1 = prefs.get_int(keys::Totemprice1, default_price::Totem);
 
-  if (king(4)) {
-    myGold += 250;
+  if (king_selected(king::StartGold)) {
+    myGold += king::kStartGoldBonus;
     refresh_hud();
   }
 
@@ -123,7 +118,7 @@ void LevelManager::on_create() {
     maxArchersAvailable = row.archers;
     maxCommanderAvailable = row.commanders;
   }
-  if (king(8)) maxTotemAvailable = 2;
+  if (king_selected(king::TwoTotems)) maxTotemAvailable = 2;
   refresh_hud();
 }
 

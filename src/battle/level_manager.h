@@ -2,8 +2,8 @@
 // The battle scene's manager: battle gold, the unit templates of the saved levels, prices, spawn
 // points and deployment positions, caps from the tower level, deployed counters, the enemy count,
 // the win, lose and pause panels, deployment, outcome and the commanders' health bonus.
-#include "battle/singleton.h"
 #include "platform/ui.h"
+#include "shared/singleton.h"
 
 namespace lk {
 

@@ -7,7 +7,7 @@
 #include "combat/warrior.h"
 #include "platform/prefs.h"
 #include "progression/currency.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -5,7 +5,7 @@
 #include "battle/default_prices.h"
 #include "battle/level_manager.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The battle HUD: shows each kind's button of the saved unit level with its price, and keeps all
 // 28 unit buttons' interactable flags in step with the gold and the caps.
-#include "battle/singleton.h"
 #include "platform/ui.h"
+#include "shared/singleton.h"
 
 namespace lk {
 
@@ -24,8 +24,5 @@ class UIControl : public Singleton<UIControl> {
   void loadLevel(int sceneIndex);
   void RESTARTLEVEL();
 };
-
-// The empty marker on every player-side object (units and the tower).
-class Player : public Behaviour {};
 
 }  // namespace lk

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "progression/coins_manager.h"
-
 namespace lk {
 
 int32_t roll_crit(Engine& engine) {
@@ -43,11 +41,6 @@ void show_number(Text& label, int32_t value) {
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   (void)ec;
   label.text.assign(buf, end);
-}
-
-bool king_selected(int n) {
-  CoinsManager* coins = CoinsManager::Instance();
-  return coins && coins->king(n);
 }
 
 }  // namespace lk

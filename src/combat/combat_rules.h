@@ -1,12 +1,13 @@
 #pragma once
 // Rules every attacker shares: the damage roll, the closest-foe search, stepping toward a point,
-// facing, the hit tint and the king test.
+// facing and the hit tint (the king test, king_selected, comes with the coins manager).
 #include <cstdint>
 #include <limits>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "progression/coins_manager.h"
 
 namespace lk {
 
@@ -65,7 +66,5 @@ GameObject* find_closest(Engine& engine, Vec3 from, float& best) {
 void tint_hit(GameObject& target);
 // Writes a whole number into a label without allocating.
 void show_number(Text& label, int32_t value);
-// King n is selected when its marker in the battle is active.
-bool king_selected(int n);
 
 }  // namespace lk

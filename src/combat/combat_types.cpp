@@ -5,6 +5,7 @@
 #include "combat/enemy.h"
 #include "combat/enemy_health.h"
 #include "combat/health_bar.h"
+#include "combat/player.h"
 #include "combat/player_health.h"
 #include "combat/text_popup.h"
 #include "combat/touch_control.h"
@@ -32,6 +33,7 @@ void add_damage_text(Registry& r, const char* name, const char* source, Ref<Sour
 }  // namespace
 
 void register_combat_types(Registry& r) {
+  r.add<Player>("Player");
   r.add<Warrior>("Warrior")
       .field("arrowSPeed", &Warrior::arrowSPeed)
       .field("arrowShotPosition", &Warrior::arrowShotPosition)

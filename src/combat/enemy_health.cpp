@@ -10,7 +10,6 @@ namespace lk {
 
 namespace {
 constexpr float kFlash = 0.1f;
-constexpr int32_t kKingGoldBonus = 5;
 }  // namespace
 
 void EnemyHealth::on_start() {
@@ -39,7 +38,7 @@ void EnemyHealth::AddCoins(Vec3 collectedCoinPosition, int amount) {
 }
 
 void EnemyHealth::Die() {
-  if (king_selected(3)) GiveGOLD += kKingGoldBonus;
+  if (king_selected(king::Treasurer)) GiveGOLD += king::kGoldBonus;
   AddCoins(game_object().position(), 1);
   LevelManager::enemyCOUNT -= 1;
   if (LevelManager* lm = LevelManager::Instance()) {

@@ -1,9 +1,9 @@
 #pragma once
 // The small bar over a unit, the tower or an enemy, and the battle-wide bar of enemies still to
 // be killed.
-#include "battle/singleton.h"
 #include "platform/assets.h"
 #include "platform/ui.h"
+#include "shared/singleton.h"
 
 namespace lk {
 

@@ -15,8 +15,9 @@ constexpr float kFlash = 0.1f;
 }  // namespace
 
 void playerHealth::on_enable() {
-  if (king_selected(3) && game_object().compare_tag("Tower")) currentHealth += 50;
-  if (king_selected(9)) currentHealth += currentHealth / 2;
+  if (king_selected(king::Treasurer) && game_object().compare_tag("Tower"))
+    currentHealth += king::kTowerHealthBonus;
+  if (king_selected(king::Health)) currentHealth += currentHealth / 2;
 }
 
 void playerHealth::on_start() {

@@ -5,6 +5,7 @@
 
 #include "battle/ui_control.h"
 #include "combat/health_bar.h"
+#include "combat/player.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/routine.h"

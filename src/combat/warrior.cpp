@@ -15,28 +15,24 @@ namespace lk {
 namespace {
 constexpr float kSearchDelay = 0.1f;
 constexpr float kSearchPeriod = 0.2f;
-constexpr float kKingSpeedBonus = 0.08f;
 }  // namespace
 
 void Warrior::on_enable() {
   myAnimator = get_component<Animator>();
   if (Animator* a = myAnimator.get()) {
     if (!isGroundWarrior)
-      a->set_float("runMultiplier",
-                   Settings::ArcherAttackSpeed + (king_selected(2) ? kKingSpeedBonus : 0));
+      a->set_float("runMultiplier", Settings::ArcherAttackSpeed +
+                                        (king_selected(king::ArcherSpeed) ? king::kSpeedBonus : 0));
     else
-      a->set_float("meleMultiplier",
-                   Settings::MeleeAttackSpeed + (king_selected(1) ? kKingSpeedBonus : 0));
+      a->set_float("meleMultiplier", Settings::MeleeAttackSpeed +
+                                         (king_selected(king::MeleeSpeed) ? king::kSpeedBonus : 0));
   }
   if (game_object().compare_tag("Commander")) {
     if (LevelManager* lm = LevelManager::Instance()) lm->BonusHealth(bonusHealth);
     play_sound(engine(), "Commander");
   }
-  if (king_selected(6)) {
-    damageminvalue += damageminvalue / 5;
-    damagemaxvalue += damagemaxvalue / 5;
-  }
-  if (king_selected(7)) critchange *= 2;
+  if (king_selected(king::Damage)) king::add_damage_bonus(damageminvalue, damagemaxvalue);
+  if (king_selected(king::Critical)) critchange *= 2;
 }
 
 void Warrior::on_start() {

@@ -1,10 +1,11 @@
 #include "menus/menus_types.h"
 
-#include "battle/execution_order.h"
 #include "menus/ads_manager.h"
 #include "menus/audio_manager.h"
 #include "menus/level_loader.h"
 #include "menus/ui_manager.h"
+#include "platform/registry_records.h"
+#include "shared/execution_order.h"
 
 namespace lk {
 

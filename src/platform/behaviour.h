@@ -52,7 +52,7 @@ class Behaviour {
   // destroyed.
   void start_routine(Routine routine);
 
-  // Engine bookkeeping (Engine and the loader only).
+  // Engine bookkeeping: anyone may read it, only the engine and its object store change it.
   struct State {
     bool created = false;
     bool started = false;
@@ -61,16 +61,17 @@ class Behaviour {
     bool destroying = false;
     uint64_t seq = 0;  // creation sequence, for ordering
   };
-  State& state() { return state_; }
   const State& state() const { return state_; }
+
+ private:
+  friend class Engine;
+  friend class ObjectStore;
   void attach(GameObject* object, const TypeInfo* type, HandleId handle) {
     object_ = object;
     type_ = type;
     handle_ = handle;
   }
-  void set_enabled_raw(bool enabled) { enabled_ = enabled; }
 
- private:
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   HandleId handle_;

@@ -65,7 +65,7 @@ class Content::FileBuilder : public LoadContext {
   FileBuilder(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
   ~FileBuilder() override {
     if (!committed_)
-      for (GameObject* r : roots_) content_.engine_.discard_tree(*r);
+      for (GameObject* r : roots_) content_.store_.discard_tree(*r);
   }
 
   const std::string& file() const override { return file_; }
@@ -77,7 +77,7 @@ class Content::FileBuilder : public LoadContext {
     GameObject* o = j.contains("instance") ? build_instance(j, ptr, parent_path)
                                            : build_plain(j, ptr, parent_path);
     if (parent)
-      content_.engine_.set_parent_raw(*o, parent);
+      content_.store_.set_parent_raw(*o, parent);
     else
       roots_.push_back(o);
     return o;
@@ -208,7 +208,7 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
   if (!j.contains("name") || !j["name"].is_string())
     content_fail(file_, ptr + "/name", "a string", j.value("name", json()));
   Engine& e = content_.engine_;
-  GameObject* o = e.new_object(j["name"].get<std::string>(), true);
+  GameObject* o = content_.store_.new_object(j["name"].get<std::string>(), true);
   bool is_root = depth_ == 0;
   std::string path = path_for(parent_path, o->name(), is_root);
   if (!paths_.count(path)) paths_[path] = o;
@@ -226,11 +226,11 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
       std::string type = c["type"].get<std::string>();
       const TypeInfo* t = e.registry().find(type);
       if (!t) content_fail(file_, cp + "/type", "a known component type, got \"" + type + "\"");
-      Behaviour* b = e.attach_behaviour(*o, *t, t->create(), true);
+      Behaviour* b = content_.store_.attach_behaviour(*o, *t, t->create(), true);
       if (c.contains("enabled")) {
         if (!c["enabled"].is_boolean())
           content_fail(file_, cp + "/enabled", "a boolean", c["enabled"]);
-        b->set_enabled_raw(c["enabled"].get<bool>());
+        content_.store_.set_enabled_raw(*b, c["enabled"].get<bool>());
       }
       if (c.contains("fields")) load_fields(*b, c["fields"], cp + "/fields");
     }
@@ -272,7 +272,7 @@ GameObject* Content::FileBuilder::build_instance(const json& j, const std::strin
   Prefab p = content_.prefab(j["instance"].get<std::string>());
   Engine& e = content_.engine_;
   RemapTable remap;
-  GameObject* o = e.copy_tree(*p.root, true, remap);
+  GameObject* o = content_.store_.copy_tree(*p.root, true, remap);
   // Remap references that pointed inside the template.
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {
@@ -378,8 +378,8 @@ Binding Content::FileBuilder::resolve_binding(const json& v, const std::string& 
 
 // ---- Content ------------------------------------------------------------------------------
 
-Content::Content(Engine& engine, std::string root, std::string fallback_root)
-    : engine_(engine), root_(std::move(root)), fallback_(std::move(fallback_root)) {
+Content::Content(Engine& engine, ObjectStore& store, std::string root, std::string fallback_root)
+    : engine_(engine), store_(store), root_(std::move(root)), fallback_(std::move(fallback_root)) {
   load_build_list();
 }
 

@@ -16,6 +16,7 @@ namespace lk {
 
 class Engine;
 class GameObject;
+class ObjectStore;
 struct AnimController;
 
 struct SceneData {
@@ -27,7 +28,8 @@ struct SceneData {
 
 class Content {
  public:
-  Content(Engine& engine, std::string root, std::string fallback_root);
+  // Builds templates and scenes aside in `store`; the engine swaps them in.
+  Content(Engine& engine, ObjectStore& store, std::string root, std::string fallback_root);
   ~Content();
 
   int scene_count() const { return static_cast<int>(scene_files_.size()); }
@@ -56,6 +58,7 @@ class Content {
   void load_build_list();
 
   Engine& engine_;
+  ObjectStore& store_;
   std::string root_;
   std::string fallback_;
   std::vector<std::string> scene_files_;

@@ -1,7 +1,7 @@
 #pragma once
 // What field codecs need from the content loader and the state dump.
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/assets.h"

@@ -1,8 +1,12 @@
 #include "platform/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/ad_overlay.h"
@@ -12,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/content.h"
 #include "platform/input.h"
+#include "platform/object_store.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -20,7 +25,11 @@
 namespace lk {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, oldest first: when the newest goes, the one before it is current again.
+std::vector<Engine*>& live_engines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 
 bool by_order(const Behaviour* a, const Behaviour* b) {
   int oa = a->type().execution_order, ob = b->type().execution_order;
@@ -41,22 +50,30 @@ struct Engine::PendingLoad {
   }
 };
 
-Engine& Engine::current() {
-  return *g_current;
-}
 Engine* Engine::current_or_null() {
-  return g_current;
+  return live_engines().empty() ? nullptr : live_engines().back();
+}
+
+void fail_unregistered(const char* mangled_name) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled_name, nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : mangled_name;
+  std::free(readable);
+  throw std::logic_error("add_component: class " + name +
+                         " is not registered (add it to its folder's register_<folder>_types)");
 }
 
 Engine::Engine(const Registry& registry, EngineConfig config)
-    : registry_(registry), config_(std::move(config)), rng_(static_cast<uint32_t>(config_.seed)) {
+    : registry_(registry),
+      config_(std::move(config)),
+      store_(*this, registry_.types().size()),
+      rng_(static_cast<uint32_t>(config_.seed)) {
   static uint64_t epochs = 0;
   epoch_ = ++epochs;
-  g_current = this;
+  live_engines().push_back(this);
   log_.echo = config_.log_echo;
   log_.echo_info = config_.log_info;
   registry_.reset_statics();
-  by_type_.resize(registry_.types().size());
   prefs_ = PrefStore::open(config_.prefs_path, log_);
   input_ = std::make_unique<Input>(*this);
   physics_ = std::make_unique<Physics2D>(*this);
@@ -70,7 +87,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   if (config_.advert_countdown.value_or(!config_.headless))
     ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
   ads_ = std::move(ads);
-  content_ = std::make_unique<Content>(*this, config_.assets_root, config_.fallback_root);
+  content_ = std::make_unique<Content>(*this, store_, config_.assets_root, config_.fallback_root);
   physics_->load_layer_matrix();
 }
 
@@ -80,9 +97,8 @@ Engine::~Engine() {
   scheduler_.cancel_all();
   // Objects go without hooks: the run is over.
   store_.clear();
-  templates_.clear();
   content_.reset();
-  if (g_current == this) g_current = nullptr;
+  std::erase(live_engines(), this);
 }
 
 void Engine::set_ads(std::unique_ptr<AdsService> ads) {
@@ -116,76 +132,12 @@ int Engine::scene_count() const {
 
 // ---- Objects ------------------------------------------------------------------------------
 
-GameObject* Engine::new_object(std::string name, bool is_template) {
-  auto obj = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject* raw = obj.get();
-  raw->handle_ = HandleId{&handles_, handles_.acquire(raw), 0};
-  raw->handle_.generation = handles_.generation(raw->handle_.index);
-  raw->serial_ = ++object_serial_;
-  raw->is_template_ = is_template;
-  if (is_template) {
-    templates_.push_back(std::move(obj));
-  } else {
-    store_.push_back(std::move(obj));
-  }
-  return raw;
-}
-
-Behaviour* Engine::attach_behaviour(GameObject& object, const TypeInfo& type,
-                                    std::unique_ptr<Behaviour> b, bool is_template) {
-  Behaviour* raw = b.get();
-  uint32_t index = handles_.acquire(raw);
-  raw->attach(&object, &type, HandleId{&handles_, index, handles_.generation(index)});
-  raw->state() = {};
-  raw->state().seq = next_seq();
-  object.behaviours_.push_back(std::move(b));
-  if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
-  if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
-  if (!is_template) {
-    by_type_[type.id].push_back(raw);
-    if (type.updates || type.fixed_updates) added_.push_back(raw);
-  }
-  return raw;
-}
-
 GameObject* Engine::create_object(std::string name, GameObject* parent) {
-  GameObject* o = new_object(std::move(name), false);
-  objects_.push_back(o);
-  if (parent) set_parent_raw(*o, parent);
+  GameObject* o = store_.new_object(std::move(name), false);
+  store_.objects_.push_back(o);
+  if (parent) store_.set_parent_raw(*o, parent);
   o->active_in_hierarchy_ = !parent || parent->active_in_hierarchy();
   return o;
-}
-
-void Engine::set_parent_raw(GameObject& child, GameObject* parent) {
-  if (child.parent_) std::erase(child.parent_->children_, &child);
-  child.parent_ = parent;
-  if (parent) parent->children_.push_back(&child);
-}
-
-GameObject* Engine::copy_tree(const GameObject& original, bool as_template, RemapTable& remap) {
-  GameObject* copy = new_object(original.name_, as_template);
-  copy->tag_ = original.tag_;
-  copy->layer_ = original.layer_;
-  copy->active_self_ = original.active_self_;
-  copy->local_position_ = original.local_position_;
-  copy->local_rotation_ = original.local_rotation_;
-  copy->local_scale_ = original.local_scale_;
-  remap.map[&original] = copy->handle_;
-  for (auto& b : original.behaviours_) {
-    Behaviour* nb = attach_behaviour(*copy, b->type(), b->type().copy(*b), as_template);
-    nb->set_enabled_raw(b->enabled());
-    remap.map[b.get()] = nb->handle_id();
-  }
-  for (GameObject* c : original.children_) {
-    GameObject* cc = copy_tree(*c, as_template, remap);
-    set_parent_raw(*cc, copy);
-  }
-  return copy;
-}
-
-void Engine::register_tree(GameObject& root) {
-  objects_.push_back(&root);
-  for (GameObject* c : root.children_) register_tree(*c);
 }
 
 namespace {
@@ -201,10 +153,10 @@ void remap_tree(GameObject& o, const RemapTable& remap) {
 GameObject* Engine::clone(const GameObject& original, Vec3 position, Quat rotation,
                           GameObject* parent) {
   RemapTable remap;
-  GameObject* root = copy_tree(original, false, remap);
+  GameObject* root = store_.copy_tree(original, false, remap);
   remap_tree(*root, remap);
-  register_tree(*root);
-  if (parent) set_parent_raw(*root, parent);
+  store_.register_tree(*root);
+  if (parent) store_.set_parent_raw(*root, parent);
   root->set_position(position);
   root->set_rotation(rotation);
   if (root->active_self_) note_shown(*root);
@@ -238,18 +190,18 @@ void Engine::run_enable_hooks(std::vector<Behaviour*>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     Behaviour* b = list[i];
     GameObject& o = b->game_object();
-    if (b->state().destroying || o.destroying_ || !o.active_in_hierarchy_) continue;
-    if (!b->state().created) {
-      b->state().created = true;
+    if (b->state_.destroying || o.destroying_ || !o.active_in_hierarchy_) continue;
+    if (!b->state_.created) {
+      b->state_.created = true;
       b->on_create();
     }
-    if (b->enabled() && !b->state().enable_called && o.active_in_hierarchy_ &&
-        !b->state().destroying) {
-      b->state().enable_called = true;
+    if (b->enabled() && !b->state_.enable_called && o.active_in_hierarchy_ &&
+        !b->state_.destroying) {
+      b->state_.enable_called = true;
       // Only enabled behaviours on active objects wait for a start phase, so pooled clones
       // sitting inactive cost the phase nothing.
-      if (!b->state().started && !b->state().start_queued) {
-        b->state().start_queued = true;
+      if (!b->state_.started && !b->state_.start_queued) {
+        b->state_.start_queued = true;
         pending_start_.push_back(b);
       }
       b->on_enable();
@@ -296,8 +248,8 @@ void Engine::set_active(GameObject& object, bool active) {
   update_hierarchy_flags(object, parent_active, on.list, off.list);
   for (Behaviour* b : off.list) {
     stop_routines(*b);
-    if (b->state().enable_called) {
-      b->state().enable_called = false;
+    if (b->state_.enable_called) {
+      b->state_.enable_called = false;
       b->on_disable();
     }
   }
@@ -306,26 +258,20 @@ void Engine::set_active(GameObject& object, bool active) {
 
 void Engine::set_behaviour_enabled(Behaviour& b, bool enabled) {
   if (b.enabled() == enabled) return;
-  b.set_enabled_raw(enabled);
+  b.enabled_ = enabled;
   GameObject& o = b.game_object();
-  if (o.is_template_ || b.state().destroying || !o.active_in_hierarchy_) return;
+  if (o.is_template_ || b.state_.destroying || !o.active_in_hierarchy_) return;
   if (enabled) {
     std::vector<Behaviour*> one{&b};
     run_enable_hooks(one);
-  } else if (b.state().enable_called) {
-    b.state().enable_called = false;
+  } else if (b.state_.enable_called) {
+    b.state_.enable_called = false;
     b.on_disable();
   }
 }
 
 void Engine::stop_routines(Behaviour& b) {
   routines_.stop(b);
-}
-
-void Engine::mark_survivor(GameObject& object) {
-  GameObject* root = &object;
-  while (root->parent_) root = root->parent_;
-  root->survives_ = true;
 }
 
 void Engine::destroy(GameObject* object, float delay) {
@@ -340,21 +286,21 @@ void Engine::destroy(GameObject* object, float delay) {
 }
 
 void Engine::destroy(Behaviour* b) {
-  if (!b || b->state().destroying) return;
-  b->state().destroying = true;
+  if (!b || b->state_.destroying) return;
+  b->state_.destroying = true;
   scheduler_.cancel(*b);
   routines_.stop(*b);
   pending_behaviour_destroy_.push_back(b);
 }
 
 Behaviour* Engine::find_first(const TypeInfo& type) {
-  for (Behaviour* b : by_type_[type.id])
-    if (b && !b->state().destroying && b->game_object().active_in_hierarchy()) return b;
+  for (Behaviour* b : store_.by_type_[type.id])
+    if (b && !b->state_.destroying && b->game_object().active_in_hierarchy()) return b;
   return nullptr;
 }
 
 GameObject* Engine::find_object(std::string_view name) {
-  for (GameObject* o : objects_)
+  for (GameObject* o : store_.objects_)
     if (o && o->active_in_hierarchy_ && !o->destroying_ && o->name_ == name) return o;
   return nullptr;
 }
@@ -371,16 +317,16 @@ void Engine::invoke(Behaviour& owner, std::string_view op_name, float delay, flo
                " without arguments");
     return;
   }
-  if (owner.state().destroying || owner.game_object().destroying_) return;
+  if (owner.state_.destroying || owner.game_object().destroying_) return;
   scheduler_.add(owner, *op, time_ + delay, period, repeat);
 }
 
 void Engine::start_routine(Behaviour& owner, Routine routine) {
   if (routine.done()) return;
-  if (owner.state().destroying || owner.game_object().destroying_ ||
+  if (owner.state_.destroying || owner.game_object().destroying_ ||
       !owner.game_object().active_in_hierarchy_)
     return;  // the routine is dropped with its frame
-  routines_.add(owner, routine.release());
+  routines_.add(owner, routine.release(), time_, frame_);
 }
 
 void Engine::send_message(GameObject& object, std::string_view op_name) {
@@ -397,6 +343,7 @@ void Engine::send_message(GameObject& object, std::string_view op_name) {
 // ---- Frame --------------------------------------------------------------------------------
 
 void Engine::start_phase() {
+  std::vector<Behaviour*>& added_ = store_.added_;
   if (!added_.empty()) {
     std::sort(added_.begin(), added_.end(), by_order);
     std::vector<Behaviour*> merged;
@@ -411,11 +358,11 @@ void Engine::start_phase() {
     pending_start_.clear();
     std::sort(start_scratch_.begin(), start_scratch_.end(), by_order);
     for (Behaviour* b : start_scratch_) {
-      b->state().start_queued = false;
-      if (b->state().destroying || b->game_object().destroying_ || b->state().started) continue;
+      b->state_.start_queued = false;
+      if (b->state_.destroying || b->game_object().destroying_ || b->state_.started) continue;
       // Disabled or deactivated since it was queued: its next on_enable queues it again.
       if (!b->enabled() || !b->game_object().active_in_hierarchy_) continue;
-      b->state().started = true;
+      b->state_.started = true;
       b->on_start();
     }
     start_scratch_.clear();
@@ -426,7 +373,7 @@ void Engine::run_updates(bool fixed) {
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (!b || !b->state().started || !b->enabled() || b->state().destroying) continue;
+    if (!b || !b->state_.started || !b->enabled() || b->state_.destroying) continue;
     if (fixed ? !b->type().fixed_updates : !b->type().updates) continue;
     const GameObject& o = b->game_object();
     if (!o.active_in_hierarchy_ || o.destroying_) continue;
@@ -495,43 +442,37 @@ void Engine::end_of_frame() {
     list.clear();
     collect_preorder(*root, list, false);
     for (Behaviour* b : list) {
-      if (b->state().destroying || !b->state().enable_called) continue;
-      b->state().enable_called = false;
+      if (b->state_.destroying || !b->state_.enable_called) continue;
+      b->state_.enable_called = false;
       b->on_disable();
     }
     for (Behaviour* b : list) {
-      if (b->state().destroying) continue;
-      b->state().destroying = true;
-      if (b->state().created) b->on_destroy();
+      if (b->state_.destroying) continue;
+      b->state_.destroying = true;
+      if (b->state_.created) b->on_destroy();
     }
     doomed.push_back(root);
   }
   pending_destroy_.clear();
   for (Behaviour* b : pending_behaviour_destroy_) {
-    if (b->state().enable_called) {
-      b->state().enable_called = false;
+    if (b->state_.enable_called) {
+      b->state_.enable_called = false;
       b->on_disable();
     }
-    if (b->state().created) b->on_destroy();
+    if (b->state_.created) b->on_destroy();
   }
 
   // Then the lists, then the memory.
-  auto dead = [](Behaviour* b) { return b->state().destroying; };
-  for (auto& list : by_type_) std::erase_if(list, dead);
+  auto dead = [](Behaviour* b) { return b->state_.destroying; };
+  for (auto& list : store_.by_type_) std::erase_if(list, dead);
   std::erase_if(live_, dead);
-  std::erase_if(added_, dead);
+  std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
-  for (Behaviour* b : pending_behaviour_destroy_) {
-    GameObject& o = b->game_object();
-    if (o.rect_ == b) o.rect_ = nullptr;
-    handles_.release(b->handle_id().index);
-    std::erase_if(o.behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
-  }
+  for (Behaviour* b : pending_behaviour_destroy_) store_.release_behaviour(*b);
   pending_behaviour_destroy_.clear();
   for (GameObject* root : doomed)
-    if (root->handle_.index != 0) finish_destroy(*root);
-  std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
-  std::erase_if(store_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+    if (root->handle_.index != 0) store_.release_tree(*root);
+  store_.sweep_destroyed();
   lists_dirty_ = false;
 }
 
@@ -542,21 +483,6 @@ void Engine::mark_destroying(GameObject& object) {
   for (auto& b : object.behaviours_) {
     scheduler_.cancel(*b);
     routines_.stop(*b);
-  }
-}
-
-void Engine::finish_destroy(GameObject& object) {
-  if (object.parent_ && !object.parent_->destroying_)
-    std::erase(object.parent_->children_, &object);
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->handle_.index == 0) continue;  // finished with an ancestor already
-    for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
-    handles_.release(o->handle_.index);
-    o->handle_ = {};
-    for (GameObject* c : o->children_) stack.push_back(c);
   }
 }
 
@@ -653,59 +579,17 @@ void Engine::swap_scene(SceneData& data) {
   // Built aside first: a broken file leaves the current scene untouched.
   std::vector<GameObject*> roots = content_->build_scene(data);
   scene_first_frame_ = frame_ == 0 ? 1 : frame_;
-  for (GameObject* o : objects_)
+  for (GameObject* o : store_.objects_)
     if (!o->parent_ && !o->survives_) destroy(o);
   delayed_destroy_.clear();
   end_of_frame();
-  for (GameObject* root : roots) adopt_tree(*root);
+  for (GameObject* root : roots) store_.adopt_tree(*root);
   scene_index_ = data.index;
   scene_name_ = data.name;
   std::vector<Behaviour*> list, off;
   for (GameObject* root : roots) update_hierarchy_flags(*root, true, list, off);
   std::stable_sort(list.begin(), list.end(), by_order);
   run_enable_hooks(list);
-}
-
-void Engine::adopt_tree(GameObject& root) {
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    order.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
-  // Keep creation order: objects were made in pre-order.
-  std::sort(order.begin(), order.end(),
-            [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
-  for (GameObject* o : order) {
-    auto it = std::find_if(templates_.begin(), templates_.end(),
-                           [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
-    if (it != templates_.end()) {
-      store_.push_back(std::move(*it));
-      templates_.erase(it);
-    }
-    o->is_template_ = false;
-    objects_.push_back(o);
-    for (auto& b : o->behaviours_) {
-      by_type_[b->type().id].push_back(b.get());
-      if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
-    }
-  }
-}
-
-void Engine::discard_tree(GameObject& root) {
-  std::vector<GameObject*> all{&root};
-  for (std::size_t i = 0; i < all.size(); ++i)
-    for (GameObject* c : all[i]->children_) all.push_back(c);
-  if (root.parent_) std::erase(root.parent_->children_, &root);
-  for (GameObject* o : all) {
-    for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
-    handles_.release(o->handle_.index);
-  }
-  std::erase_if(templates_, [&](const std::unique_ptr<GameObject>& p) {
-    return std::find(all.begin(), all.end(), p.get()) != all.end();
-  });
 }
 
 }  // namespace lk

@@ -1,6 +1,7 @@
 #pragma once
 // The engine context: scene objects and their behaviours, scenes, the frame loop, time, random
-// numbers, invocations and routines, and the services behaviours call. One per process at a time.
+// numbers, invocations and routines, and the services behaviours call. Several may live at once
+// (tests, the simulator); each runs its own objects, routines and clock.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,12 +9,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/object_store.h"
 #include "platform/registry.h"
 #include "platform/scheduler.h"
 
@@ -63,7 +66,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& current();
+  // The newest engine of this process still alive. Only the game's scene-wide managers
+  // (Singleton<T>::Instance) look it up; everything else reaches its engine through its object.
   static Engine* current_or_null();
 
   const EngineConfig& config() const { return config_; }
@@ -138,8 +142,10 @@ class Engine {
   FindRange<T> find_all();
   Behaviour* find_first(const TypeInfo& type);
   GameObject* find_object(std::string_view name);  // active object by exact name
-  const std::vector<GameObject*>& objects() const { return objects_; }
-  const std::vector<Behaviour*>& instances(const TypeInfo& type) const { return by_type_[type.id]; }
+  const std::vector<GameObject*>& objects() const { return store_.objects(); }
+  const std::vector<Behaviour*>& instances(const TypeInfo& type) const {
+    return store_.instances(type);
+  }
   Camera* main_camera();
 
   // Invocations and routines (Behaviour forwards here).
@@ -150,32 +156,18 @@ class Engine {
   // it (animation events).
   void send_message(GameObject& object, std::string_view op);
 
-  // Engine internals used by GameObject, Behaviour and the content loader.
+ private:
+  // Objects and behaviours change their state through the engine, which runs the hooks.
+  friend class GameObject;
+  friend class Behaviour;
   void set_active(GameObject& object, bool active);
   void set_behaviour_enabled(Behaviour& b, bool enabled);
-  GameObject* new_object(std::string name, bool is_template);
-  Behaviour* attach_behaviour(GameObject& object, const TypeInfo& type,
-                              std::unique_ptr<Behaviour> b, bool is_template);
-  void set_parent_raw(GameObject& child, GameObject* parent);
-  // Copies a hierarchy without registering or running hooks.
-  GameObject* copy_tree(const GameObject& original, bool as_template, RemapTable& remap);
-  void register_tree(GameObject& root);
   void activate_tree(GameObject& root);
-  void mark_survivor(GameObject& object);
-  // Turns a tree built as a template (aside from the scene) into live scene objects.
-  void adopt_tree(GameObject& root);
-  // Frees a template tree that will never be used (a broken file).
-  void discard_tree(GameObject& root);
-  uint64_t next_seq() { return ++seq_; }
-  const HandleTable& handles() const { return handles_; }
-
- private:
   void apply_pending_loads();
   void swap_scene(SceneData& data);
   void start_phase();
   void run_updates(bool fixed);
   void end_of_frame();
-  void finish_destroy(GameObject& object);
   void mark_destroying(GameObject& object);
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
@@ -186,8 +178,8 @@ class Engine {
 
   const Registry& registry_;
   EngineConfig config_;
+  ObjectStore store_;
   Log log_;
-  HandleTable handles_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Physics2D> physics_;
@@ -209,19 +201,12 @@ class Engine {
   uint64_t frame_ = 0;
   float time_scale_ = 1;
   bool quit_ = false;
-  uint64_t seq_ = 0;
-  uint64_t object_serial_ = 0;
   uint64_t epoch_ = 0;
 
   int scene_index_ = -1;
   std::string scene_name_;
 
-  std::vector<std::unique_ptr<GameObject>> store_;      // live objects, creation order
-  std::vector<std::unique_ptr<GameObject>> templates_;  // template hierarchies
-  std::vector<GameObject*> objects_;                    // live objects, creation order
-  std::vector<std::vector<Behaviour*>> by_type_;        // per class, creation order
-  std::vector<Behaviour*> live_;                        // update order (execution order, seq)
-  std::vector<Behaviour*> added_;
+  std::vector<Behaviour*> live_;  // update order (execution order, seq)
   std::vector<Behaviour*> pending_start_;
   std::vector<Behaviour*> start_scratch_;
   std::vector<GameObject*> pending_destroy_;
@@ -296,13 +281,17 @@ T* Engine::find_first() {
 template <class T>
 FindRange<T> Engine::find_all() {
   const TypeInfo* t = type_of<T>();
-  return FindRange<T>(t ? &by_type_[t->id] : nullptr);
+  return FindRange<T>(t ? &store_.by_type_[t->id] : nullptr);
 }
+
+// Throws std::logic_error naming the class.
+[[noreturn]] void fail_unregistered(const char* mangled_name);
 
 template <class T>
 T* Engine::add_component(GameObject& object) {
   const TypeInfo* t = type_of<T>();
-  auto* b = static_cast<T*>(attach_behaviour(object, *t, t->create(), object.is_template()));
+  if (!t) fail_unregistered(typeid(T).name());
+  auto* b = static_cast<T*>(store_.attach_behaviour(object, *t, t->create(), object.is_template()));
   if (!object.is_template()) {
     if (object.active_in_hierarchy()) {
       std::vector<Behaviour*> one{b};

@@ -5,46 +5,25 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/slot_table.h"
+
 namespace lk {
 
 class Behaviour;
 
+// The engine's table of objects and behaviours.
 class HandleTable {
  public:
-  struct Slot {
-    void* ptr = nullptr;
-    uint32_t generation = 1;
-  };
-
-  HandleTable() { slots_.emplace_back(); }  // slot 0 is null
-
-  uint32_t acquire(void* ptr) {
-    uint32_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.emplace_back();
-    }
-    slots_[index].ptr = ptr;
-    return index;
-  }
-  void release(uint32_t index) {
-    slots_[index].ptr = nullptr;
-    ++slots_[index].generation;
-    free_.push_back(index);
-  }
-  uint32_t generation(uint32_t index) const { return slots_[index].generation; }
+  uint32_t acquire(void* ptr) { return slots_.add(ptr); }
+  void release(uint32_t index) { slots_.remove(index); }
+  uint32_t generation(uint32_t index) const { return slots_.generation(index); }
   void* get(uint32_t index, uint32_t generation) const {
-    if (index == 0 || index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[index];
-    return s.generation == generation ? s.ptr : nullptr;
+    void* const* p = slots_.get(index, generation);
+    return p ? *p : nullptr;
   }
 
  private:
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotTable<void*> slots_;
 };
 
 struct HandleId {

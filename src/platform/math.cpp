@@ -5,12 +5,8 @@
 
 namespace lk {
 
-namespace {
-constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
-}
-
 Quat Quat::axis_angle(Vec3 axis, float degrees) {
-  float half = degrees * kDeg * 0.5f;
+  float half = to_radians(degrees) * 0.5f;
   float s = std::sin(half);
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
@@ -27,12 +23,12 @@ Vec3 Quat::to_euler() const {
   float ex, ey, ez;
   if (std::fabs(sinx) > 0.9999f) {
     ex = std::copysign(90.0f, sinx);
-    ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) / kDeg;
+    ey = to_degrees(std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)));
     ez = 0;
   } else {
-    ex = std::asin(sinx) / kDeg;
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) / kDeg;
-    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) / kDeg;
+    ex = to_degrees(std::asin(sinx));
+    ey = to_degrees(std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)));
+    ez = to_degrees(std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)));
   }
   auto norm = [](float a) {
     a = std::fmod(a, 360.0f);

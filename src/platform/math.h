@@ -1,8 +1,17 @@
 #pragma once
 // Plain value types shared by every platform service and the game.
 #include <cmath>
+#include <numbers>
 
 namespace lk {
+
+// Angles: content and transforms use degrees, the math library radians.
+constexpr float to_radians(float degrees) {
+  return degrees * (std::numbers::pi_v<float> / 180.0f);
+}
+constexpr float to_degrees(float radians) {
+  return radians / (std::numbers::pi_v<float> / 180.0f);
+}
 
 struct Vec2 {
   float x = 0, y = 0;

@@ -13,7 +13,7 @@ void GameObject::set_active(bool active) {
 void GameObject::set_parent(GameObject* parent) {
   Vec3 p = position();
   Quat r = rotation();
-  engine_->set_parent_raw(*this, parent);
+  engine_->store_.set_parent_raw(*this, parent);
   set_position(p);
   set_rotation(r);
 }
@@ -98,7 +98,7 @@ Behaviour* GameObject::get_component(const TypeInfo& type) const {
 }
 
 void GameObject::dont_destroy_on_load() {
-  engine_->mark_survivor(*this);
+  engine_->store_.mark_survivor(*this);
 }
 
 // ---- Behaviour ------------------------------------------------------------------------------

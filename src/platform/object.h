@@ -90,7 +90,7 @@ class GameObject {
 
  private:
   friend class Engine;
-  friend class SceneBuilder;
+  friend class ObjectStore;
 
   Engine* engine_;
   HandleId handle_;

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/behaviour.h"
 #include "platform/object.h"

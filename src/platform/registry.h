@@ -1,11 +1,12 @@
 #pragma once
 // One registration per class: type name, fields, operations, execution order and class-wide
 // fields. It serves the content loader, cloning (reference remapping), invocations by name,
-// button and animation-event bindings, and the state dump.
+// button and animation-event bindings, and the state dump. Only the JSON declarations come in
+// here: the files that read or write content include <nlohmann/json.hpp> themselves.
 #include <deque>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>

@@ -34,7 +34,7 @@ void draw_sprite(const SpriteRenderer& sr, const Camera& cam, DrawList& out) {
   if (w < 0.01f || h < 0.01f) return;
   bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
   // Screen rotation (clockwise, y down) from the image's up direction.
-  float up_ccw = std::atan2(-ey.x, ey.y) * 180.0f / 3.14159265f;
+  float up_ccw = to_degrees(std::atan2(-ey.x, ey.y));
   DrawCommand d;
   d.kind = DrawCommand::Kind::Sprite;
   d.asset = a->path;
@@ -53,7 +53,7 @@ void draw_sprite(const SpriteRenderer& sr, const Camera& cam, DrawList& out) {
 void cull(DrawList& out, std::size_t from) {
   auto& cmds = out.commands;
   auto off = [&](const DrawCommand& d) {
-    float a = d.angle * 3.14159265f / 180.0f;
+    float a = to_radians(d.angle);
     float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
     float hx = (std::fabs(d.size.x) * c + std::fabs(d.size.y) * s) * 0.5f;
     float hy = (std::fabs(d.size.x) * s + std::fabs(d.size.y) * c) * 0.5f;

@@ -5,8 +5,6 @@
 #include <exception>
 #include <vector>
 
-#include "platform/engine.h"
-
 namespace lk {
 
 namespace {
@@ -63,13 +61,14 @@ void Routine::promise_type::unhandled_exception() noexcept {
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.wait = RoutineWait::Seconds;
-  p.wake_time = Engine::current().time() + seconds;
+  p.seconds = seconds;
+  p.scheduled = false;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.wait = RoutineWait::Frame;
-  p.wake_frame = Engine::current().frame() + 1;
+  p.scheduled = false;
 }
 
 std::size_t routine_pool_allocations() {

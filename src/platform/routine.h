@@ -1,7 +1,8 @@
 #pragma once
 // Timed routines as C++20 coroutines: `co_await wait_seconds(0.1f)` (game time) and
 // `co_await next_frame()`. A routine runs synchronously until its first wait. Frames come from a
-// pool, so starting one in a steady battle allocates nothing.
+// pool, so starting one in a steady battle allocates nothing. A wait only records what it waits
+// for; the engine that runs the routine turns it into a wake time on its own clock.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait = RoutineWait::None;
+    float seconds = 0;  // of the wait just begun, until the runner sets the wake time
+    bool scheduled = false;
     double wake_time = 0;
     uint64_t wake_frame = 0;
 

@@ -14,6 +14,17 @@ Behaviour* live_owner(const HandleId& id) {
   if (!b || b->state().destroying || b->game_object().destroying()) return nullptr;
   return b;
 }
+
+// Turns the wait a routine has just begun into a wake time on the runner's clock.
+void schedule(Routine::Handle h, double now, uint64_t frame) {
+  auto& p = h.promise();
+  if (p.scheduled) return;
+  p.scheduled = true;
+  if (p.wait == RoutineWait::Seconds)
+    p.wake_time = now + p.seconds;
+  else
+    p.wake_frame = frame + 1;
+}
 }  // namespace
 
 void Scheduler::add(Behaviour& owner, const OpInfo& op, double due, float period, bool repeat) {
@@ -64,7 +75,8 @@ RoutineRunner::~RoutineRunner() {
   stop_all();
 }
 
-void RoutineRunner::add(Behaviour& owner, Routine::Handle h) {
+void RoutineRunner::add(Behaviour& owner, Routine::Handle h, double now, uint64_t frame) {
+  schedule(h, now, frame);
   Item item{owner.handle_id(), h, false};
   (running_ ? added_ : items_).push_back(item);
 }
@@ -117,7 +129,9 @@ void RoutineRunner::run_due(double now, uint64_t frame) {
       h.destroy();
       after.handle = {};
       after.cancelled = true;
+      continue;
     }
+    schedule(h, now, frame);
   }
   running_ = false;
   std::erase_if(items_, [](const Item& it) { return it.cancelled; });

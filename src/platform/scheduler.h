@@ -42,7 +42,8 @@ class Scheduler {
 class RoutineRunner {
  public:
   ~RoutineRunner();
-  void add(Behaviour& owner, Routine::Handle h);
+  // Takes a routine that has just suspended; `now` and `frame` are its engine's clock.
+  void add(Behaviour& owner, Routine::Handle h, double now, uint64_t frame);
   void stop(const Behaviour& owner);
   void stop_all();
   void run_due(double now, uint64_t frame);

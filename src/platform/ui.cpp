@@ -291,8 +291,8 @@ void UiSystem::draw_element(const GameObject& o, DrawList& list) const {
     Vec2 ex = c1 - c0, ey = c2 - c0;  // screen vectors of the rect's edges
     float w = ex.length(), h = ey.length();
     bool mirrored = ex.x * ey.y - ex.y * ey.x > 0;  // screen y points down
-    float angle = std::atan2(ex.y, ex.x) * 180.0f / 3.14159265f;
-    if (mirrored) angle = std::atan2(-ex.y, -ex.x) * 180.0f / 3.14159265f;
+    float angle = to_degrees(std::atan2(ex.y, ex.x));
+    if (mirrored) angle = to_degrees(std::atan2(-ex.y, -ex.x));
     Vec2 center = c0 + ex * 0.5f + ey * 0.5f;
     if (const Image* img = o.get_component<Image>(); img && img->enabled()) {
       DrawCommand d;

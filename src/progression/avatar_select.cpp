@@ -5,8 +5,8 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/currency.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -2,7 +2,7 @@
 
 #include "platform/prefs.h"
 #include "platform/tween.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 
@@ -53,9 +53,14 @@ void CoinsManager::Animate(Vec3 collectedCoinPosition, int amount) {
 }
 
 bool CoinsManager::king(int n) const {
-  if (n < 1 || n > 9) return false;
+  if (n < 1 || n > king::Count) return false;
   const Ref<GameObject>& marker = this->*kMarkers[n - 1];
   return marker && marker->active_in_hierarchy();
+}
+
+bool king_selected(int n) {
+  CoinsManager* coins = CoinsManager::Instance();
+  return coins && coins->king(n);
 }
 
 }  // namespace lk

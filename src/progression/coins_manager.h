@@ -3,8 +3,9 @@
 // bonus) and flies reused coin clones from a killed enemy to the gold counter.
 #include <deque>
 
-#include "battle/singleton.h"
 #include "platform/ease.h"
+#include "shared/kings.h"
+#include "shared/singleton.h"
 
 namespace lk {
 
@@ -29,5 +30,8 @@ class CoinsManager : public Singleton<CoinsManager> {
   // King n (1..9) is selected when its marker is active in the scene.
   bool king(int n) const;
 };
+
+// King n (king::MeleeSpeed ...) is selected in the loaded battle; false outside a battle.
+bool king_selected(int n);
 
 }  // namespace lk

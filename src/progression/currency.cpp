@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/prefs.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk {
 

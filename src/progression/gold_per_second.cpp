@@ -5,7 +5,7 @@
 #include "battle/level_manager.h"
 #include "battle/ui_control.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -4,8 +4,8 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk {
 

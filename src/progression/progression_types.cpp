@@ -1,14 +1,15 @@
 #include "progression/progression_types.h"
 
-#include "battle/execution_order.h"
 #include "progression/activate_level.h"
 #include "progression/add_listener.h"
 #include "progression/avatar_select.h"
+#include "progression/coins_manager.h"
 #include "progression/gold_per_second.h"
 #include "progression/market_control.h"
 #include "progression/settings.h"
 #include "progression/timer.h"
 #include "progression/tower_table.h"
+#include "shared/execution_order.h"
 
 namespace lk {
 
@@ -239,6 +240,32 @@ void register_incomes(Registry& r) {
       .op("CLAIMREWARD", &addlistener::CLAIMREWARD);
 }
 
+void register_coins_manager(Registry& r) {
+  using C = CoinsManager;
+  r.add<C>("CoinsManager")
+      .field("kralselection", &C::kralselection)
+      .field("myKing", &C::myKing)
+      .field("k1", &C::k1)
+      .field("k2", &C::k2)
+      .field("k3", &C::k3)
+      .field("k4", &C::k4)
+      .field("k5", &C::k5)
+      .field("k6", &C::k6)
+      .field("k7", &C::k7)
+      .field("k8", &C::k8)
+      .field("k9", &C::k9)
+      .field("animatedCoinPrefab", &C::animatedCoinPrefab)
+      .field("target", &C::target)
+      .field("maxCoins", &C::maxCoins)
+      .field("coinsQueue", &C::coinsQueue)
+      .field("minAnimDuration", &C::minAnimDuration)
+      .field("maxAnimDuration", &C::maxAnimDuration)
+      .field("easeType", &C::easeType)
+      .field("spread", &C::spread)
+      .field("targetPosition", &C::targetPosition)
+      .order(order::CoinsManager);
+}
+
 }  // namespace
 
 void register_progression_types(Registry& registry) {
@@ -246,6 +273,7 @@ void register_progression_types(Registry& registry) {
   register_market(registry);
   register_avatar_select(registry);
   register_incomes(registry);
+  register_coins_manager(registry);
 }
 
 }  // namespace lk

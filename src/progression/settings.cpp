@@ -8,7 +8,7 @@
 #include "platform/prefs.h"
 #include "progression/currency.h"
 #include "progression/gold_per_second.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 

@@ -2,8 +2,8 @@
 // The menu's keeper of the persistent economy: loads saved levels, prices, ranks and the tower
 // level, shows the currency, sells upgrades, tower levels and price reductions, sets the volume,
 // loads scenes, quits and resets all progress.
-#include "battle/singleton.h"
 #include "platform/ui.h"
+#include "shared/singleton.h"
 
 namespace lk {
 

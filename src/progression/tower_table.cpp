@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk {
 

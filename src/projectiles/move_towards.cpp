@@ -45,7 +45,7 @@ void MoveTowards::return_if_stranded() {
 
 void MoveTowards::on_start() {
   rb = get_component<Rigidbody2D>();
-  if (king_selected(6)) {
+  if (king_selected(king::Damage)) {
     damageminvalue += damageminvalue / 5;
     damagemaxvalue += damagemaxvalue / 5;
   }

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "battle/singleton.h"
 #include "platform/prefs.h"
+#include "shared/singleton.h"
 
 namespace lk {
 

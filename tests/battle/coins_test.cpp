@@ -3,7 +3,7 @@
 
 #include "battle_world.h"
 #include "platform/tween.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

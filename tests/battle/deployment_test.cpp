@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_world.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

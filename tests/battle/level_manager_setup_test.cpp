@@ -4,7 +4,7 @@
 
 #include "battle/enemy_spawner.h"
 #include "battle_world.h"
-#include "progression/keys.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_world.h"
-#include "progression/keys.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

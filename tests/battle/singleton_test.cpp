@@ -1,5 +1,5 @@
 // Scene singletons: a liveness-checked, remembered scene search.
-#include "battle/singleton.h"
+#include "shared/singleton.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "battle/level_manager.h"
-#include "progression/keys.h"
 #include "progression/menu_world.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/content.h"
 #include "support/probe.h"
@@ -211,6 +212,21 @@ TEST(EngineScenes, AsyncLoadReportsProgressThenSwapsTwoFramesLater) {
   w.frames(1);  // k+2
   EXPECT_TRUE(op->done);
   EXPECT_EQ(w->scene_name(), "Start");
+}
+
+class NeverRegistered : public Behaviour {};
+
+TEST(EngineObjects, AddingAnUnregisteredClassFailsNamingIt) {
+  World w;
+  w->start("Other");
+  GameObject* o = w->create_object("Holder");
+  try {
+    o->add_component<NeverRegistered>();
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("NeverRegistered"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(o->behaviours().empty());
 }
 
 TEST(EngineRandom, DrawRulesAndDeterminism) {

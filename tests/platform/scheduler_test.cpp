@@ -1,6 +1,8 @@
 // Invocations and timed routines on game time, and what the time scale freezes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/probe.h"
 
 namespace lk::test {
@@ -94,6 +96,37 @@ TEST_F(Sched, PhysicsStepsFollowTheFixedAccumulator) {
   EXPECT_EQ(x->fixed - before, 50);
   w.frames(1, 1.0f);  // a long frame is capped at 1/3 s
   EXPECT_EQ(x->fixed - before, 50 + 17);
+}
+
+// Routines belong to the engine of their owner: a second engine, alive or gone, changes neither
+// their clock nor their frames.
+TEST(RoutineEngines, EachEngineResumesItsOwnRoutinesOnItsOwnClock) {
+  auto count = [](const std::string& line) {
+    return static_cast<int>(std::count(trace().begin(), trace().end(), line));
+  };
+  World a;
+  a->start("Other");
+  Probe* pa = a.find("X")->get_component<Probe>();
+  pa->label = "a";
+  a.frames(60);  // a's clock stands at 1 s, the second engine's at 0
+  {
+    World b;
+    b->start("Other");
+    Probe* pb = b.find("X")->get_component<Probe>();
+    pb->label = "b";
+    trace().clear();
+    pa->start_routine(pa->wait_then(0.5f));
+    pb->start_routine(pb->wait_then(0.5f));
+    a.frames(15);
+    EXPECT_EQ(count("a:waited"), 0);
+    b.frames(31);
+    EXPECT_EQ(count("b:waited"), 1);
+    EXPECT_EQ(count("a:waited"), 0);
+  }
+  pa->start_routine(pa->frames(2));
+  a.frames(20);
+  EXPECT_EQ(count("a:waited"), 1);
+  EXPECT_EQ(count("a:frame"), 2);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "progression/keys.h"
 #include "progression/menu_world.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "menus/ads_manager.h"
 #include "progression/add_listener.h"
-#include "progression/keys.h"
 #include "progression/menu_world.h"
 #include "progression/settings.h"
 #include "progression/timer.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

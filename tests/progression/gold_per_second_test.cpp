@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/level_manager.h"
-#include "progression/keys.h"
 #include "progression/menu_world.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "progression/activate_level.h"
-#include "progression/keys.h"
 #include "progression/menu_world.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/audio.h"
 #include "progression/gold_per_second.h"
-#include "progression/keys.h"
 #include "progression/menu_world.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

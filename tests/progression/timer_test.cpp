@@ -7,9 +7,9 @@
 
 #include "platform/input.h"
 #include "progression/add_listener.h"
-#include "progression/keys.h"
 #include "progression/menu_world.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk::test {
 namespace {

@@ -43,7 +43,7 @@ Box2DWorld::~Box2DWorld() {
 PhysicsWorld::BodyId Box2DWorld::create_body(const BodyDesc& desc) {
   Body rec;
   rec.position = desc.position;
-  rec.angle = desc.angle_degrees * std::numbers::pi_v<float> / 180.0f;
+  rec.angle = to_radians(desc.angle_degrees);
   rec.has_rigidbody = desc.has_rigidbody;
   const BodyId id = bodies_.add(rec);
 
@@ -189,7 +189,7 @@ void Box2DWorld::step(float /*dt*/) {
 void Box2DWorld::overlap_circle(Vec2 center, float radius, std::vector<uint64_t>& out) const {
   out.clear();
   struct Query final : b2QueryCallback {
-    const SlotTable<Shape>* shapes;
+    const PackedSlots<Shape>* shapes;
     std::vector<uint64_t>* out;
     b2CircleShape circle;
     b2Transform identity;

@@ -12,55 +12,35 @@
 #include <vector>
 
 #include "platform/physics_world.h"
+#include "platform/slot_table.h"
 
 namespace lk {
 
-// Slots addressed by index + generation, so a stale id never reaches a reused slot.
+// Body and shape ids: a slot index in the low bits and its generation (wrapping) in the high
+// bits, so a stale id never reaches a reused slot.
 template <class T>
-class SlotTable {
+class PackedSlots {
  public:
   static constexpr uint32_t kIndexBits = 20;
   static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+  static constexpr uint32_t kGenerationMask = ~0u >> kIndexBits;
 
   uint32_t add(T value) {
-    uint32_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.push_back({});
-    }
-    Slot& s = slots_[index];
-    s.value = std::move(value);
-    s.live = true;
-    return (s.generation << kIndexBits) | (index + 1);
+    const uint32_t index = table_.add(std::move(value));
+    return ((table_.generation(index) & kGenerationMask) << kIndexBits) | index;
   }
   void remove(uint32_t id) {
-    if (!get(id)) return;
-    const uint32_t index = (id & kIndexMask) - 1;
-    Slot& s = slots_[index];
-    s.live = false;
-    s.value = {};
-    s.generation = (s.generation + 1) & (~0u >> kIndexBits);
-    free_.push_back(index);
+    if (get(id)) table_.remove(id & kIndexMask);
   }
   T* get(uint32_t id) {
-    const uint32_t index = (id & kIndexMask) - 1;
-    if (index >= slots_.size()) return nullptr;
-    Slot& s = slots_[index];
-    return s.live && s.generation == id >> kIndexBits ? &s.value : nullptr;
+    const uint32_t index = id & kIndexMask;
+    T* v = table_.live(index);
+    return v && (table_.generation(index) & kGenerationMask) == id >> kIndexBits ? v : nullptr;
   }
-  const T* get(uint32_t id) const { return const_cast<SlotTable*>(this)->get(id); }
+  const T* get(uint32_t id) const { return const_cast<PackedSlots*>(this)->get(id); }
 
  private:
-  struct Slot {
-    T value{};
-    uint32_t generation = 0;
-    bool live = false;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotTable<T> table_;
 };
 
 class Box2DWorld final : public PhysicsWorld, private b2ContactFilter, private b2ContactListener {
@@ -109,8 +89,8 @@ class Box2DWorld final : public PhysicsWorld, private b2ContactFilter, private b
   void keep_awake(BodyId id, Body& b);
   static ShapeId shape_of(b2Fixture* f) { return static_cast<ShapeId>(f->GetUserData().pointer); }
 
-  SlotTable<Body> bodies_;
-  SlotTable<Shape> shapes_;
+  PackedSlots<Body> bodies_;
+  PackedSlots<Shape> shapes_;
   std::array<uint32_t, 32> ignore_{};  // bit j of ignore_[i]: layers i and j never meet
   std::vector<BodyId> pending_;        // bodies with a move request this step
   std::vector<BodyId> awake_;          // bodies awake in Box2D for the next step

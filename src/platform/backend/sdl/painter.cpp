@@ -15,7 +15,7 @@ int whole_degrees(float angle) {
 
 // Clockwise on screen, where y points down.
 Vec2 rotate(Vec2 v, float degrees) {
-  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  float r = to_radians(degrees);
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -84,7 +84,7 @@ void Painter::draw_sprite(const DrawCommand& c) {
 bool Painter::outside_view(Vec2 center, Vec2 size, float angle) const {
   int degrees = whole_degrees(angle);
   bool square = degrees % 90 == 0;
-  float r = static_cast<float>(degrees) * std::numbers::pi_v<float> / 180.0f;
+  float r = to_radians(static_cast<float>(degrees));
   float c = square ? float(degrees % 180 == 0) : std::fabs(std::cos(r));
   float s = square ? float(degrees % 180 != 0) : std::fabs(std::sin(r));
   // Half the turned bounding box; a slanted one gets a pixel to spare for its rounding.

@@ -1,0 +1,170 @@
+#include "platform/object_store.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace lk {
+
+ObjectStore::ObjectStore(Engine& engine, std::size_t type_count)
+    : engine_(engine), by_type_(type_count) {}
+
+const std::vector<Behaviour*>& ObjectStore::instances(const TypeInfo& type) const {
+  return by_type_[type.id];
+}
+
+GameObject* ObjectStore::new_object(std::string name, bool is_template) {
+  auto obj = std::make_unique<GameObject>(engine_, std::move(name));
+  GameObject* raw = obj.get();
+  raw->handle_ = HandleId{&handles_, handles_.acquire(raw), 0};
+  raw->handle_.generation = handles_.generation(raw->handle_.index);
+  raw->serial_ = ++object_serial_;
+  raw->is_template_ = is_template;
+  if (is_template) {
+    templates_.push_back(std::move(obj));
+  } else {
+    live_.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+Behaviour* ObjectStore::attach_behaviour(GameObject& object, const TypeInfo& type,
+                                         std::unique_ptr<Behaviour> b, bool is_template) {
+  Behaviour* raw = b.get();
+  uint32_t index = handles_.acquire(raw);
+  raw->attach(&object, &type, HandleId{&handles_, index, handles_.generation(index)});
+  raw->state_ = {};
+  raw->state_.seq = ++seq_;
+  object.behaviours_.push_back(std::move(b));
+  if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
+  if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
+  if (!is_template) {
+    by_type_[type.id].push_back(raw);
+    if (type.updates || type.fixed_updates) added_.push_back(raw);
+  }
+  return raw;
+}
+
+void ObjectStore::set_parent_raw(GameObject& child, GameObject* parent) {
+  if (child.parent_) std::erase(child.parent_->children_, &child);
+  child.parent_ = parent;
+  if (parent) parent->children_.push_back(&child);
+}
+
+GameObject* ObjectStore::copy_tree(const GameObject& original, bool as_template,
+                                   RemapTable& remap) {
+  GameObject* copy = new_object(original.name_, as_template);
+  copy->tag_ = original.tag_;
+  copy->layer_ = original.layer_;
+  copy->active_self_ = original.active_self_;
+  copy->local_position_ = original.local_position_;
+  copy->local_rotation_ = original.local_rotation_;
+  copy->local_scale_ = original.local_scale_;
+  remap.map[&original] = copy->handle_;
+  for (auto& b : original.behaviours_) {
+    Behaviour* nb = attach_behaviour(*copy, b->type(), b->type().copy(*b), as_template);
+    nb->enabled_ = b->enabled();
+    remap.map[b.get()] = nb->handle_id();
+  }
+  for (GameObject* c : original.children_) {
+    GameObject* cc = copy_tree(*c, as_template, remap);
+    set_parent_raw(*cc, copy);
+  }
+  return copy;
+}
+
+void ObjectStore::register_tree(GameObject& root) {
+  objects_.push_back(&root);
+  for (GameObject* c : root.children_) register_tree(*c);
+}
+
+void ObjectStore::mark_survivor(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->survives_ = true;
+}
+
+void ObjectStore::adopt_tree(GameObject& root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  // Keep creation order: objects were made in pre-order.
+  std::sort(order.begin(), order.end(),
+            [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  for (GameObject* o : order) {
+    auto it = std::find_if(templates_.begin(), templates_.end(),
+                           [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+    if (it != templates_.end()) {
+      live_.push_back(std::move(*it));
+      templates_.erase(it);
+    }
+    o->is_template_ = false;
+    objects_.push_back(o);
+    for (auto& b : o->behaviours_) {
+      by_type_[b->type().id].push_back(b.get());
+      if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
+    }
+  }
+}
+
+void ObjectStore::discard_tree(GameObject& root) {
+  std::vector<GameObject*> all{&root};
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (GameObject* c : all[i]->children_) all.push_back(c);
+  if (root.parent_) std::erase(root.parent_->children_, &root);
+  for (GameObject* o : all) {
+    for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
+    handles_.release(o->handle_.index);
+  }
+  std::erase_if(templates_, [&](const std::unique_ptr<GameObject>& p) {
+    return std::find(all.begin(), all.end(), p.get()) != all.end();
+  });
+}
+
+void ObjectStore::release_tree(GameObject& object) {
+  if (object.parent_ && !object.parent_->destroying_)
+    std::erase(object.parent_->children_, &object);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->handle_.index == 0) continue;  // finished with an ancestor already
+    for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
+    handles_.release(o->handle_.index);
+    o->handle_ = {};
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+}
+
+void ObjectStore::set_enabled_raw(Behaviour& b, bool enabled) {
+  b.enabled_ = enabled;
+}
+
+void ObjectStore::release_behaviour(Behaviour& b) {
+  GameObject& o = b.game_object();
+  if (o.rect_ == &b) o.rect_ = nullptr;
+  handles_.release(b.handle_id().index);
+  Behaviour* raw = &b;
+  std::erase_if(o.behaviours_,
+                [raw](const std::unique_ptr<Behaviour>& p) { return p.get() == raw; });
+}
+
+void ObjectStore::sweep_destroyed() {
+  std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
+  std::erase_if(live_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+}
+
+void ObjectStore::clear() {
+  live_.clear();
+  templates_.clear();
+}
+
+}  // namespace lk
