@@ -1,6 +1,8 @@
 // A crowded battle: 40 units, 150 enemies and 300 projectiles in flight. One frame is the frame
 // updates, the physics steps and the scheduler; a steady frame (nothing cloned or destroyed) is
-// also checked for heap allocations by counting every global operator new of this program.
+// also checked for heap allocations by counting every global operator new of this program. The
+// crowded frame puts k such battles side by side along one long lane, to show how the frame
+// grows with the crowd.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -80,13 +82,15 @@ using namespace lk;
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kUnits = 40, kEnemies = 150, kShots = 150;  // shots per side
+constexpr float kCopyStride = 30;                         // lane length one copy of the crowd takes
 
 struct Crowd {
   std::unique_ptr<Engine> engine;
 
   // `fighting`: the two sides close in and fight; otherwise they hold their ground out of reach
-  // and the projectiles fly up between them, so nothing is cloned or destroyed.
-  explicit Crowd(bool fighting) {
+  // and the projectiles fly up between them, so nothing is cloned or destroyed. `copies` crowds
+  // stand side by side, each kCopyStride further along the lane.
+  explicit Crowd(bool fighting, int copies = 1) {
     EngineConfig cfg;
     cfg.assets_root = std::string(LK_SOURCE_DIR) + "/tests/fixtures/combat";
     cfg.fallback_root = LK_DEFAULT_ASSETS;
@@ -96,10 +100,18 @@ struct Crowd {
     Engine& e = *engine;
     e.start("Crowd");
     e.run_frame(kDt);
+    grow_pool<ObjectPool>(kShots * copies);
+    grow_pool<ObjectPoolEnemy>(kShots * copies);
+    for (int k = 0; k < copies; ++k) populate(fighting, k * kCopyStride);
+    for (int i = 0; i < 30; ++i) e.run_frame(kDt);  // past every first-frame step
+  }
+
+  void populate(bool fighting, float dx) {
+    Engine& e = *engine;
     Content& c = e.content();
     for (int i = 0; i < kUnits; ++i) {
       bool archer = i % 4 == 0;
-      Vec3 at{-12.0f + (i % 8) * 0.75f, -8.0f + (i / 8) * 1.0f, 0};
+      Vec3 at{dx - 12.0f + (i % 8) * 0.75f, -8.0f + (i / 8) * 1.0f, 0};
       GameObject* u = e.clone(c.prefab(archer ? "units/archer" : "units/warrior"), at, Quat{});
       if (!fighting) {
         auto* w = u->get_component<Warrior>();
@@ -108,7 +120,7 @@ struct Crowd {
       }
     }
     for (int i = 0; i < kEnemies; ++i) {
-      Vec3 at{6.0f + (i % 15) * 0.6f, -8.0f + (i / 15) * 0.4f, 0};
+      Vec3 at{dx + 6.0f + (i % 15) * 0.6f, -8.0f + (i / 15) * 0.4f, 0};
       GameObject* en =
           e.clone(c.prefab(i % 5 == 0 ? "enemies/bowman" : "enemies/grunt"), at, Quat{});
       if (!fighting) {
@@ -118,12 +130,21 @@ struct Crowd {
       }
     }
     for (int i = 0; i < kShots; ++i) {
-      launch<ObjectPool, MoveTowards>({-3.0f + (i % 10) * 0.3f, -8.0f + (i / 10) * 0.3f, 0},
+      launch<ObjectPool, MoveTowards>({dx - 3.0f + (i % 10) * 0.3f, -8.0f + (i / 10) * 0.3f, 0},
                                       fighting);
       launch<ObjectPoolEnemy, MoveTowardsEnemy>(
-          {0.2f + (i % 10) * 0.3f, -8.0f + (i / 10) * 0.3f, 0}, fighting);
+          {dx + 0.2f + (i % 10) * 0.3f, -8.0f + (i / 10) * 0.3f, 0}, fighting);
     }
-    for (int i = 0; i < 30; ++i) e.run_frame(kDt);  // past every first-frame step
+  }
+
+  // Copies of a pooled (inactive) projectile until the pool holds n.
+  template <class P>
+  void grow_pool(int n) {
+    P* pool = P::Instance();
+    if (!pool || pool->pooledObjects.empty()) return;
+    GameObject* first = pool->pooledObjects.front().get();
+    while (static_cast<int>(pool->pooledObjects.size()) < n)
+      pool->pooledObjects.emplace_back(engine->clone(*first, first->position(), first->rotation()));
   }
 
   template <class P, class M>
@@ -146,8 +167,9 @@ struct Crowd {
   }
 };
 
-void BM_SteadyBattleFrame(benchmark::State& state) {
-  Crowd crowd(false);
+// Frames of `copies` steady crowds, with the heap allocations they make.
+void run_steady(benchmark::State& state, int copies) {
+  Crowd crowd(false, copies);
   Engine& e = *crowd.engine;
   std::size_t allocations = 0, frames = 0;
   for (auto _ : state) {
@@ -160,7 +182,17 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
   state.counters["in_flight"] = crowd.flying();
   state.counters["objects"] = static_cast<double>(e.objects().size());
 }
+
+void BM_SteadyBattleFrame(benchmark::State& state) {
+  run_steady(state, 1);
+}
 BENCHMARK(BM_SteadyBattleFrame)->Unit(benchmark::kMicrosecond);
+
+// k copies of the steady crowd along the lane; the time shown is per frame.
+void BM_CrowdedBattleFrame(benchmark::State& state) {
+  run_steady(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CrowdedBattleFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // The same crowd fighting for five seconds of game time: hits, damage texts, deaths, coins and
 // relaunched projectiles; the time shown is per frame.

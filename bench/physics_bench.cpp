@@ -87,6 +87,38 @@ void BM_StepCrowdedLane(benchmark::State& state) {
 }
 BENCHMARK(BM_StepCrowdedLane)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A few projectiles in flight beside state.range(0) idle pooled ones (bodies taken out of the
+// world, as a deactivated pool member's is): the idle ones should cost nothing per step.
+void BM_StepBesideIdlePool(benchmark::State& state) {
+  auto world = PhysicsWorld::create();
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> x(0, kLaneLength), y(0, kLaneWidth);
+  uint64_t user = 0;
+  ShapeDesc shot;
+  shot.radius = 0.1f;
+  shot.layer = 9;
+  shot.is_trigger = true;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    shot.user = ++user;
+    world->set_enabled(add(*world, BodyType::Dynamic, {x(rng), y(rng)}, shot), false);
+  }
+  std::vector<Mover> movers;
+  for (int i = 0; i < 30; ++i) {
+    shot.user = ++user;
+    const Vec2 p{x(rng), y(rng)};
+    movers.push_back({add(*world, BodyType::Dynamic, p, shot), p, 8});
+  }
+  world->step(kDt);
+  for (auto _ : state) {
+    for (Mover& m : movers) {
+      m.p.x = m.p.x + m.speed * kDt > kLaneLength ? 0 : m.p.x + m.speed * kDt;
+      world->move_position(m.body, m.p);
+    }
+    world->step(kDt);
+  }
+}
+BENCHMARK(BM_StepBesideIdlePool)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 void BM_OverlapCircle(benchmark::State& state) {
   auto world = PhysicsWorld::create();
   std::mt19937 rng(11);

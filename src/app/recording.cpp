@@ -2,6 +2,7 @@
 
 #include "platform/ads.h"
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -54,9 +55,14 @@ struct Reader {
     if (!v) return out;
     for (size_t i = 0; i < v->size(); ++i) {
       const json& x = (*v)[i];
-      if (!x.is_number() || (std::is_unsigned_v<T> && !x.is_number_unsigned()))
-        content_fail(file, std::string("/") + name + "/" + std::to_string(i), what, x);
-      out.push_back(x.get<T>());
+      T value{};
+      bool ok = false;
+      if constexpr (std::is_same_v<T, float>)
+        ok = json_float(x, value);
+      else if (x.is_number_unsigned())
+        ok = true, value = x.get<T>();
+      if (!ok) content_fail(file, std::string("/") + name + "/" + std::to_string(i), what, x);
+      out.push_back(value);
     }
     return out;
   }
@@ -123,11 +129,13 @@ Recording recording_from_json(const json& j, const std::string& file) {
     for (auto it = v->begin(); it != v->end(); ++it) {
       const json& e = it.value();
       const std::string p = "/prefs/" + it.key();
-      if (!e.is_object() || !e.contains("value") || !e["value"].is_number() ||
+      if (!e.is_object() || !e.contains("value") ||
           (e.value("type", "") != "int" && e.value("type", "") != "float"))
         content_fail(file, p, "{\"type\": \"int\" | \"float\", \"value\": v}", e);
-      if (e["type"] == "int" && !e["value"].is_number_integer())
-        content_fail(file, p + "/value", "an int", e["value"]);
+      float f = 0;
+      int32_t n = 0;
+      if (e["type"] == "int" ? !json_int32(e["value"], n) : !json_float(e["value"], f))
+        content_fail(file, p + "/value", e["type"] == "int" ? "an int32" : "a float", e["value"]);
     }
     r.prefs = *v;
   }

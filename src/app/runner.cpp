@@ -18,6 +18,7 @@
 #include "app/recording.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"
 #include "platform/input.h"
@@ -46,7 +47,7 @@ bool load_replay(const Options& given, Options& o, std::unique_ptr<ReplayDriver>
     return false;
   }
   try {
-    Recording r = recording_from_json(nlohmann::json::parse(text), *given.replay);
+    Recording r = recording_from_json(parse_content_json(text, *given.replay), *given.replay);
     o.headless = true;
     o.seed = r.seed;
     o.width = r.width;
@@ -60,8 +61,6 @@ bool load_replay(const Options& given, Options& o, std::unique_ptr<ReplayDriver>
     o.prefs = ":memory:";
     replay = std::make_unique<ReplayDriver>(std::move(r));
     return true;
-  } catch (const nlohmann::json::parse_error& ex) {
-    std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", given.replay->c_str(), ex.what());
   } catch (const ContentError& ex) {
     std::fprintf(stderr, "lanekeep: %s\n", ex.what());
   }
@@ -201,10 +200,7 @@ int run_game(const Options& given) {
       return 2;
     }
     try {
-      e.input().load_script(input_events(nlohmann::json::parse(text)), *o.input);
-    } catch (const nlohmann::json::parse_error& ex) {
-      std::fprintf(stderr, "lanekeep: %s: invalid JSON: %s\n", o.input->c_str(), ex.what());
-      return 2;
+      e.input().load_script(input_events(parse_content_json(text, *o.input)), *o.input);
     } catch (const ContentError& ex) {
       std::fprintf(stderr, "lanekeep: %s\n", ex.what());
       return 2;

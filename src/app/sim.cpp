@@ -175,7 +175,10 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
     }
   }
   json per_level = json::object();
-  for (auto& [lv, L] : levels) {
+  for (auto& entry : levels) {
+    // Named, not a structured binding: the lambda below captures it (clang 14 cannot).
+    const int lv = entry.first;
+    json& L = entry.second;
     int n = L["battles"];
     auto& t = times[lv];
     double mean = 0;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/camera.h"
+#include "platform/crowd_grid.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "progression/coins_manager.h"
@@ -45,22 +46,44 @@ T* exact_component(const GameObject& object) {
   return nullptr;
 }
 
-// The living candidate closest to `from` (squared 3D distance, first wins a tie): objects carrying
-// a Candidate whose Health reads 0 or more. Null when none qualifies; `best` is then infinity.
+// A candidate object whose Health reads 0 or more.
+template <class Health>
+bool has_health(const GameObject& o) {
+  const Health* h = exact_component<Health>(o);
+  return h && !(h->currentHealth < 0);
+}
+
+// The same search by walking every candidate in creation order; find_closest falls back to it.
 template <class Candidate, class Health>
-GameObject* find_closest(Engine& engine, Vec3 from, float& best) {
+GameObject* scan_closest(Engine& engine, Vec3 from, float& best) {
   best = std::numeric_limits<float>::infinity();
   GameObject* found = nullptr;
   for (Candidate* c : engine.find_all<Candidate>()) {
     GameObject& o = c->game_object();
     float d = (o.position() - from).sqr_length();
     if (d >= best) continue;
-    const Health* h = exact_component<Health>(o);
-    if (!h || h->currentHealth < 0) continue;
+    if (!has_health<Health>(o)) continue;
     found = &o;
     best = d;
   }
   return found;
+}
+
+// The living candidate closest to `from` (squared 3D distance, first in creation order wins a
+// tie): objects carrying a Candidate whose Health reads 0 or more. Null when none qualifies;
+// `best` is then infinity. Answered from the class's crowd grid, exactly as the walk would.
+template <class Candidate, class Health>
+GameObject* find_closest(Engine& engine, Vec3 from, float& best) {
+  const TypeInfo* t = type_of<Candidate>();
+  if (t && CrowdGrid::answerable(from)) {
+    CrowdGrid& grid = engine.crowd_grid(*t);
+    if (grid.refresh(engine)) {
+      auto alive = [](const GameObject& o) { return has_health<Health>(o); };
+      Behaviour* b = grid.closest(from, best, alive);
+      return b ? &b->game_object() : nullptr;
+    }
+  }
+  return scan_closest<Candidate, Health>(engine, from, best);
 }
 
 void tint_hit(GameObject& target);

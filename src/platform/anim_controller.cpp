@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 
 namespace lk {
 namespace {
@@ -64,8 +65,9 @@ class Parser {
   }
 
   float number(const json& j, const std::string& ptr, const char* what = "a number") {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) fail(ptr, what, j);
-    return j.get<float>();
+    float out = 0;
+    if (!json_float(j, out)) fail(ptr, what, j);
+    return out;
   }
 
   const std::string& name(const json& j, const std::string& ptr, const char* what) {

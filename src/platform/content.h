@@ -50,11 +50,14 @@ class Content {
   const AnimController* controller(const std::string& name);
   // A file under the content root, else under the fallback root; empty when neither has it.
   std::string find_file(const std::string& relative) const;
+  // "a -> b -> a" when loading template `path` now would instance it inside itself; else empty.
+  std::string cycle_through(const std::string& path) const;
   // Reads and parses a JSON file of the root. Throws ContentError.
   nlohmann::json read_json(const std::string& relative, std::string* shown_path = nullptr) const;
 
  private:
   class FileBuilder;
+  class Transaction;
   void load_build_list();
 
   Engine& engine_;
@@ -64,6 +67,9 @@ class Content {
   std::vector<std::string> scene_files_;
   std::vector<std::string> scene_names_;
   std::unordered_map<std::string, Prefab> prefabs_;
+  std::vector<std::string> loading_;  // templates being built, outermost first
+  std::vector<std::string> added_;    // templates made during the open builds
+  int open_builds_ = 0;
   std::unordered_map<std::string, std::unique_ptr<SpriteAsset>> sprites_;
   std::unordered_map<std::string, std::unique_ptr<ClipAsset>> clips_;
   std::unordered_map<std::string, std::unique_ptr<FontAsset>> fonts_;

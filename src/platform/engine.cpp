@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/content.h"
+#include "platform/crowd_grid.h"
 #include "platform/input.h"
 #include "platform/object_store.h"
 #include "platform/physics2d.h"
@@ -74,6 +75,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   log_.echo = config_.log_echo;
   log_.echo_info = config_.log_info;
   registry_.reset_statics();
+  crowd_grids_.resize(registry_.types().size());
   prefs_ = PrefStore::open(config_.prefs_path, log_);
   input_ = std::make_unique<Input>(*this);
   physics_ = std::make_unique<Physics2D>(*this);
@@ -305,6 +307,12 @@ GameObject* Engine::find_object(std::string_view name) {
   return nullptr;
 }
 
+CrowdGrid& Engine::crowd_grid(const TypeInfo& type) {
+  std::unique_ptr<CrowdGrid>& g = crowd_grids_[type.id];
+  if (!g) g = std::make_unique<CrowdGrid>(type);
+  return *g;
+}
+
 Camera* Engine::main_camera() {
   return find_first<Camera>();
 }
@@ -464,7 +472,8 @@ void Engine::end_of_frame() {
 
   // Then the lists, then the memory.
   auto dead = [](Behaviour* b) { return b->state_.destroying; };
-  for (auto& list : store_.by_type_) std::erase_if(list, dead);
+  for (std::size_t t = 0; t < store_.by_type_.size(); ++t)
+    if (std::erase_if(store_.by_type_[t], dead) > 0) ++store_.by_type_version_[t];
   std::erase_if(live_, dead);
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);

@@ -31,6 +31,7 @@ class TweenSystem;
 class AdsService;
 class Content;
 class Camera;
+class CrowdGrid;
 struct SceneData;
 
 struct EngineConfig {
@@ -146,7 +147,15 @@ class Engine {
   const std::vector<Behaviour*>& instances(const TypeInfo& type) const {
     return store_.instances(type);
   }
+  // Changes whenever instances(type) changes.
+  uint64_t instances_version(const TypeInfo& type) const { return store_.instances_version(type); }
   Camera* main_camera();
+
+  // Closest-instance searches over a class (platform/crowd_grid.h), one grid per class.
+  CrowdGrid& crowd_grid(const TypeInfo& type);
+  // Counts changes of watched transforms (GameObject::watch).
+  uint64_t watched_moves() const { return watched_moves_; }
+  void note_watched_move() { ++watched_moves_; }
 
   // Invocations and routines (Behaviour forwards here).
   void invoke(Behaviour& owner, std::string_view op, float delay, float period, bool repeat);
@@ -206,7 +215,9 @@ class Engine {
   int scene_index_ = -1;
   std::string scene_name_;
 
-  std::vector<Behaviour*> live_;  // update order (execution order, seq)
+  std::vector<Behaviour*> live_;                         // update order (execution order, seq)
+  std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
+  uint64_t watched_moves_ = 0;
   std::vector<Behaviour*> pending_start_;
   std::vector<Behaviour*> start_scratch_;
   std::vector<GameObject*> pending_destroy_;

@@ -23,6 +23,7 @@ void register_engine_types(Registry& r) {
       .order(kEngineOrder);
   r.add<Rigidbody2D>("Rigidbody2D")
       .field("bodyType", &Rigidbody2D::bodyType)
+      .choices({"Static", "Kinematic", "Dynamic"})
       .field("gravityScale", &Rigidbody2D::gravityScale)
       .order(kEngineOrder);
   r.add<CircleCollider2D>("CircleCollider2D")
@@ -42,6 +43,7 @@ void register_engine_types(Registry& r) {
       .order(kEngineOrder);
   r.add<Canvas>("Canvas")
       .field("renderMode", &Canvas::renderMode)
+      .choices({"Overlay", "World"})
       .field("referenceSize", &Canvas::referenceSize)
       .field("order", &Canvas::order)
       .order(kEngineOrder);
@@ -63,6 +65,7 @@ void register_engine_types(Registry& r) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
+      .choices({"Left", "Center", "Right"})
       .field("font", &Text::font)
       .order(kEngineOrder);
   r.add<Button>("Button")

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content_error.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -76,12 +77,12 @@ void Input::load_script(const json& script, const std::string& file) {
         ev.path = it->get<std::string>();
         ++kinds;
       } else if (k == "press" || k == "release" || k == "move") {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        if (!it->is_array() || it->size() != 2 || !json_float((*it)[0], ev.point.x) ||
+            !json_float((*it)[1], ev.point.y))
           content_fail(file, p + "/" + k, "a screen point [x, y]", *it);
         ev.kind = k == "press"     ? ScriptEvent::Kind::Press
                   : k == "release" ? ScriptEvent::Kind::Release
                                    : ScriptEvent::Kind::Move;
-        ev.point = {(*it)[0].get<float>(), (*it)[1].get<float>()};
         ++kinds;
       } else if (k == "slide") {
         if (!it->is_string()) content_fail(file, p + "/slide", "a slider path", *it);
@@ -89,8 +90,7 @@ void Input::load_script(const json& script, const std::string& file) {
         ev.path = it->get<std::string>();
         ++kinds;
       } else if (k == "value") {
-        if (!it->is_number()) content_fail(file, p + "/value", "a number", *it);
-        ev.value = it->get<float>();
+        if (!json_float(*it, ev.value)) content_fail(file, p + "/value", "a number", *it);
       } else {
         content_fail(file, p + "/" + k,
                      "one of frame, key, click, press, release, move, slide, value");

@@ -60,7 +60,12 @@ Vec3 GameObject::position() const {
   return parent_ ? parent_->transform_point(local_position_) : local_position_;
 }
 
+void GameObject::note_watched() {
+  engine_->note_watched_move();
+}
+
 void GameObject::set_position(Vec3 world) {
+  if (watch_) note_watched();
   if (laid_out()) {
     engine_->ui().set_pivot_world(*this, world);
     return;
@@ -79,6 +84,7 @@ void GameObject::set_position(Vec3 world) {
 
 void GameObject::set_local_position(Vec3 p) {
   local_position_ = p;
+  if (watch_) note_watched();
   if (laid_out()) return;
   if (!is_template_) engine_->physics().object_moved(*this);
 }
@@ -89,6 +95,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::set_rotation(Quat world) {
   local_rotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+  if (watch_ & kWatchFrame) note_watched();
 }
 
 Behaviour* GameObject::get_component(const TypeInfo& type) const {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: name, tag, layer, active flag, parent and children, transform, behaviours.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,10 +60,16 @@ class GameObject {
   Quat rotation() const;
   void set_rotation(Quat world);
   Quat local_rotation() const { return local_rotation_; }
-  void set_local_rotation(Quat q) { local_rotation_ = q; }
-  void set_local_euler(Vec3 degrees) { local_rotation_ = Quat::euler(degrees); }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = q;
+    if (watch_ & kWatchFrame) note_watched();
+  }
+  void set_local_euler(Vec3 degrees) { set_local_rotation(Quat::euler(degrees)); }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    if (watch_ & kWatchFrame) note_watched();
+  }
   Vec3 lossy_scale() const;
   // Local point to world, through the whole chain.
   Vec3 transform_point(Vec3 local) const;
@@ -84,6 +91,12 @@ class GameObject {
   // Placed by its layout: a rect transform that is not a canvas root.
   bool laid_out() const { return rect_ && !canvas_; }
 
+  // A cache depends on this object's world position (kWatchPosition) or on the frame it gives its
+  // children (kWatchFrame): the engine counts every change of them (Engine::watched_moves()).
+  static constexpr uint8_t kWatchPosition = 1, kWatchFrame = 2;
+  void watch(uint8_t what) { watch_ |= what; }
+  uint8_t watched() const { return watch_; }
+
   // Survives scene loads (with its children).
   void dont_destroy_on_load();
   bool survives_loads() const { return survives_; }
@@ -91,6 +104,8 @@ class GameObject {
  private:
   friend class Engine;
   friend class ObjectStore;
+
+  void note_watched();
 
   Engine* engine_;
   HandleId handle_;
@@ -111,6 +126,7 @@ class GameObject {
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   RectTransform* rect_ = nullptr;
   bool canvas_ = false;
+  uint8_t watch_ = 0;
   double shown_at_ = -1e300;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/behaviour.h"
+#include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -10,10 +11,14 @@
 namespace lk {
 
 ObjectStore::ObjectStore(Engine& engine, std::size_t type_count)
-    : engine_(engine), by_type_(type_count) {}
+    : engine_(engine), by_type_(type_count), by_type_version_(type_count) {}
 
 const std::vector<Behaviour*>& ObjectStore::instances(const TypeInfo& type) const {
   return by_type_[type.id];
+}
+
+uint64_t ObjectStore::instances_version(const TypeInfo& type) const {
+  return by_type_version_[type.id];
 }
 
 GameObject* ObjectStore::new_object(std::string name, bool is_template) {
@@ -39,16 +44,19 @@ Behaviour* ObjectStore::attach_behaviour(GameObject& object, const TypeInfo& typ
   raw->state_ = {};
   raw->state_.seq = ++seq_;
   object.behaviours_.push_back(std::move(b));
+  if (object.watch_) engine_.note_watched_move();  // a rect transform may change where it stands
   if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
   if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
     by_type_[type.id].push_back(raw);
+    ++by_type_version_[type.id];
     if (type.updates || type.fixed_updates) added_.push_back(raw);
   }
   return raw;
 }
 
 void ObjectStore::set_parent_raw(GameObject& child, GameObject* parent) {
+  if (child.watch_) engine_.note_watched_move();
   if (child.parent_) std::erase(child.parent_->children_, &child);
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
@@ -110,6 +118,7 @@ void ObjectStore::adopt_tree(GameObject& root) {
     objects_.push_back(o);
     for (auto& b : o->behaviours_) {
       by_type_[b->type().id].push_back(b.get());
+      ++by_type_version_[b->type().id];
       if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
     }
   }
@@ -151,6 +160,7 @@ void ObjectStore::set_enabled_raw(Behaviour& b, bool enabled) {
 void ObjectStore::release_behaviour(Behaviour& b) {
   GameObject& o = b.game_object();
   if (o.rect_ == &b) o.rect_ = nullptr;
+  if (o.watch_) engine_.note_watched_move();
   handles_.release(b.handle_id().index);
   Behaviour* raw = &b;
   std::erase_if(o.behaviours_,

@@ -47,6 +47,8 @@ class ObjectStore {
 
   const std::vector<GameObject*>& objects() const { return objects_; }
   const std::vector<Behaviour*>& instances(const TypeInfo& type) const;
+  // Changes whenever instances(type) changes.
+  uint64_t instances_version(const TypeInfo& type) const;
   const HandleTable& handles() const { return handles_; }
 
  private:
@@ -63,6 +65,7 @@ class ObjectStore {
   std::vector<std::unique_ptr<GameObject>> templates_;  // template hierarchies
   std::vector<GameObject*> objects_;                    // live objects, creation order
   std::vector<std::vector<Behaviour*>> by_type_;        // per class, creation order
+  std::vector<uint64_t> by_type_version_;               // per class
   std::vector<Behaviour*> added_;  // live behaviours with updates, since the last start phase
   uint64_t seq_ = 0;
   uint64_t object_serial_ = 0;

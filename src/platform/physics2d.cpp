@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content.h"
+#include "platform/content_json.h"
 #include "platform/engine.h"
 
 namespace lk {
@@ -99,12 +100,17 @@ void Physics2D::load_layer_matrix() {
   j = engine_.content().read_json("physics.json", &file);
   if (!j.is_object() || !j.contains("ignore") || !j["ignore"].is_array())
     content_fail(file, "", "an object {\"ignore\": [[layer, layer], ...]}", j);
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "ignore")
+      content_fail(file, "/" + it.key(), "unknown key \"" + it.key() + "\"");
   for (std::size_t i = 0; i < j["ignore"].size(); ++i) {
     const auto& pair = j["ignore"][i];
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-        !pair[1].is_number_integer())
-      content_fail(file, "/ignore/" + std::to_string(i), "a layer pair [a, b]", pair);
-    world_->set_layers_ignore(pair[0].get<int>(), pair[1].get<int>(), true);
+    int32_t a = -1, b = -1;
+    if (!pair.is_array() || pair.size() != 2 || !json_int32(pair[0], a) ||
+        !json_int32(pair[1], b) || a < 0 || a > 31 || b < 0 || b > 31)
+      content_fail(file, "/ignore/" + std::to_string(i), "a layer pair [a, b] of layers 0..31",
+                   pair);
+    world_->set_layers_ignore(a, b, true);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/behaviour.h"
+#include "platform/content_json.h"
 #include "platform/object.h"
 
 namespace lk {
@@ -73,11 +74,9 @@ const T& as(const void* f) {
 std::vector<float> numbers(const json& v, std::size_t n, const LoadContext& c, const std::string& p,
                            const char* expected) {
   if (!v.is_array() || v.size() != n) content_fail(c.file(), p, expected, v);
-  std::vector<float> out;
-  for (auto& e : v) {
-    if (!e.is_number()) content_fail(c.file(), p, expected, v);
-    out.push_back(e.get<float>());
-  }
+  std::vector<float> out(n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (!json_float(v[i], out[i])) content_fail(c.file(), p, expected, v);
   return out;
 }
 HandleId remapped(const HandleId& id, const RemapTable& m) {
@@ -90,9 +89,7 @@ HandleId remapped(const HandleId& id, const RemapTable& m) {
 
 void load_int(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   if (!v.is_number_integer()) content_fail(c.file(), p, "an integer", v);
-  int64_t x = v.get<int64_t>();
-  if (x < INT32_MIN || x > INT32_MAX) content_fail(c.file(), p, "a 32-bit integer", v);
-  as<int32_t>(f) = static_cast<int32_t>(x);
+  if (!json_int32(v, as<int32_t>(f))) content_fail(c.file(), p, "a 32-bit integer", v);
 }
 json dump_int(const void* f, DumpContext&) {
   return as<int32_t>(f);
@@ -100,7 +97,7 @@ json dump_int(const void* f, DumpContext&) {
 
 void load_float(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
   if (!v.is_number()) content_fail(c.file(), p, "a number", v);
-  as<float>(f) = v.get<float>();
+  if (!json_float(v, as<float>(f))) content_fail(c.file(), p, "a number within float range", v);
 }
 json dump_float(const void* f, DumpContext&) {
   return as<float>(f);
@@ -114,9 +111,17 @@ json dump_bool(const void* f, DumpContext&) {
   return as<bool>(f);
 }
 
-void load_string(void* f, const json& v, LoadContext& c, const std::string& p, const FieldInfo&) {
+void load_string(void* f, const json& v, LoadContext& c, const std::string& p,
+                 const FieldInfo& info) {
   if (!v.is_string()) content_fail(c.file(), p, "a string", v);
-  as<std::string>(f) = v.get<std::string>();
+  const std::string& s = v.get_ref<const std::string&>();
+  if (!info.choices.empty() &&
+      std::find(info.choices.begin(), info.choices.end(), s) == info.choices.end()) {
+    std::string names;
+    for (const std::string& n : info.choices) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+    content_fail(c.file(), p, "one of " + names, v);
+  }
+  as<std::string>(f) = s;
 }
 json dump_string(const void* f, DumpContext&) {
   return as<std::string>(f);
@@ -287,6 +292,9 @@ void load_mixer(void* f, const json& v, LoadContext& c, const std::string& p, co
   }
   if (!v.is_object() || !v.contains("mixer") || !v["mixer"].is_string())
     content_fail(c.file(), p, "a mixer reference {\"mixer\": name}", v);
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "mixer")
+      content_fail(c.file(), p + "/" + it.key(), "unknown key \"" + it.key() + "\"");
   as<MixerGroup>(f) = {v["mixer"].get<std::string>()};
 }
 json dump_mixer(const void* f, DumpContext&) {

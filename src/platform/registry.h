@@ -89,6 +89,8 @@ struct FieldInfo {
   std::function<void*(void*)> address;
   // A deployment setting that the state dump must not show (written as "<set>" when set).
   bool redacted = false;
+  // For a string field that names one of a fixed set: the names content may give.
+  std::vector<std::string> choices;
 };
 
 struct StaticInfo {
@@ -193,6 +195,12 @@ class TypeBuilder {
   // The field last added holds a deployment setting: the dump never shows its value.
   TypeBuilder& redacted() {
     info_.fields.back().redacted = true;
+    return *this;
+  }
+
+  // The field last added takes one of these names and no other.
+  TypeBuilder& choices(std::vector<std::string> names) {
+    info_.fields.back().choices = std::move(names);
     return *this;
   }
 

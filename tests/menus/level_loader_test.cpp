@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "progression/menu_world.h"
 
 namespace lk::test {
@@ -60,6 +63,30 @@ TEST(LevelLoaderTest, AFailedLoadKeepsTheSceneHidesTheScreenAndLogsOneError) {
   w.get<LevelLoader>().LoadLevel(1);
   w.frames(2);
   EXPECT_EQ(w->scene_name(), "Level1");
+}
+
+TEST(LevelLoaderTest, ALevelWithATemplateCycleKeepsTheMenu) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("lk-loader-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(std::string(LK_FIXTURES) + "/menu", root, fs::copy_options::recursive);
+  std::ofstream(root / "scenes/Level1.json")
+      << R"({"name": "Level1", "objects": [{"instance": "loop"}]})";
+  std::ofstream(root / "prefabs/loop.json")
+      << R"({"name": "loop", "children": [{"instance": "loop"}]})";
+  {
+    World w(root.string());
+    w->start("MainMenu");
+    w.frames(1);
+    w->find_first<LevelLoader>()->LoadLevel(1);
+    w.frames(3);
+    EXPECT_EQ(w->scene_name(), "MainMenu");
+    bool logged = false;
+    for (const LogLine& line : w->log().lines())
+      logged = logged || line.text.find("template cycle: loop -> loop") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

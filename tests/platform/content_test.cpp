@@ -90,7 +90,8 @@ TEST(Content, MissingAndMalformedFiles) {
     w->start(0);
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("S.json: invalid JSON"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("S.json:1:4: invalid JSON"), std::string::npos)
+        << e.what();
   }
   root.write("scenes/S.json", R"({"name": "S", "objects": [{"instance": "ghost"}]})");
   try {

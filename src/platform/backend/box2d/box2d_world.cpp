@@ -31,6 +31,8 @@ Box2DWorld::Box2DWorld() {
   // Sleep is ours to manage; continuous collision only matters for contact response.
   world_.SetAllowSleeping(false);
   world_.SetContinuousPhysics(false);
+  // Nothing applies forces, and clearing them walks every body, idle pooled ones included.
+  world_.SetAutoClearForces(false);
   world_.SetContactFilter(this);
   world_.SetContactListener(this);
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Shared by the fuzz targets: a scratch content root and an engine over it. Content errors are
+// the expected answer to a bad input; any other escape is a finding and aborts.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace lk::fuzz {
+
+// A content root in a private temporary folder, falling back to the game's own content.
+class ScratchRoot {
+ public:
+  ScratchRoot();
+  ~ScratchRoot();
+  const std::string& path() const { return dir_; }
+  void write(const std::string& relative, const std::string& text) const;
+
+ private:
+  std::string dir_;
+};
+
+std::unique_ptr<Engine> make_engine(const ScratchRoot& root);
+// Runs `frames` headless frames; content errors met while running are logged by the engine.
+void run_frames(Engine& e, int frames);
+[[noreturn]] void finding(const char* what);
+std::string as_text(const uint8_t* data, std::size_t size);
+
+}  // namespace lk::fuzz

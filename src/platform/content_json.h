@@ -1,0 +1,24 @@
+#pragma once
+// Reading JSON text from outside (content files, input scripts) without letting it reach a
+// recursive walk or a float field it cannot fit: nesting and number range are checked first.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace lk {
+
+// Deepest nesting of arrays and objects a content file may have.
+inline constexpr int kMaxJsonDepth = 128;
+// Deepest object hierarchy (children, templates included) content may build.
+inline constexpr int kMaxObjectDepth = 64;
+
+// Parses `text` read from `file`. Throws ContentError naming the file, line and column on
+// invalid JSON, nesting beyond kMaxJsonDepth or a number no double can hold.
+nlohmann::json parse_content_json(const std::string& text, const std::string& file);
+
+// A JSON number that fits a float (finite, within float range); false otherwise.
+bool json_float(const nlohmann::json& v, float& out);
+// A JSON integer that fits an int32; false otherwise.
+bool json_int32(const nlohmann::json& v, int32_t& out);
+
+}  // namespace lk
