@@ -251,6 +251,37 @@ Samples lose() {
   return s;
 }
 
+// A rising whoosh with a bright tap: a unit steps onto the lane.
+Samples deploy() {
+  Samples s;
+  add(s, {.wave = Wave::Triangle,
+          .f0 = 330,
+          .f1 = 660,
+          .seconds = 0.16f,
+          .volume = 0.45f,
+          .decay = 0.1f});
+  add(s, {.wave = Wave::Sine, .f0 = 1320, .seconds = 0.1f, .volume = 0.3f, .decay = 0.05f}, 0.1f);
+  normalise(s, 0.7f);
+  return s;
+}
+
+// Two short low buzzes: the press was refused.
+Samples refuse() {
+  Samples s;
+  for (float at : {0.0f, 0.1f})
+    add(s,
+        {.wave = Wave::Square,
+         .f0 = 150,
+         .f1 = 130,
+         .seconds = 0.07f,
+         .volume = 0.35f,
+         .decay = 0.05f,
+         .duty = 0.4f},
+        at);
+  normalise(s, 0.6f);
+  return s;
+}
+
 }  // namespace
 
 void add_sound_clips(std::vector<ClipJob>& out) {
@@ -264,6 +295,8 @@ void add_sound_clips(std::vector<ClipJob>& out) {
   out.push_back({"Coin", coin});
   out.push_back({"Win", win});
   out.push_back({"Lose", lose});
+  out.push_back({"Deploy", deploy});
+  out.push_back({"Refuse", refuse});
 }
 
 }  // namespace lk::gen

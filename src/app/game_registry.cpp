@@ -1,6 +1,7 @@
 #include "app/game_registry.h"
 
 #include "battle/battle_types.h"
+#include "battle/game_speed.h"
 #include "battle/hud_shortcuts.h"
 #include "combat/combat_types.h"
 #include "menus/menus_types.h"
@@ -20,6 +21,7 @@ Registry& game_registry_for_extension() {
     register_progression_types(r);
     register_menus_types(r);
     register_hud_shortcuts(r);
+    register_game_speed(r);
     return r;
   }();
   return registry;

@@ -1,5 +1,6 @@
 #include "app/invariants.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/level_manager.h"
@@ -10,6 +11,7 @@
 #include "platform/prefs.h"
 #include "progression/gold_per_second.h"
 #include "progression/settings.h"
+#include "progression/stars.h"
 #include "projectiles/move_towards.h"
 #include "projectiles/move_towards_enemy.h"
 #include "projectiles/pools.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr const char* kTime = "timeAdvances";
 constexpr const char* kLevel = "currentLevelNeverDecreases";
+constexpr const char* kStars = "bestStarsNeverDecrease";
 constexpr const char* kCurrency = "currencyChangesByKnownAmounts";
 constexpr const char* kGold = "battleGoldChangesByKnownAmounts";
 constexpr const char* kCaps = "deploymentsWithinCaps";
@@ -82,8 +85,8 @@ float distance(Vec3 a, Vec3 b) {
 }  // namespace
 
 const std::vector<std::string>& InvariantChecker::names() {
-  static const std::vector<std::string> kNames{kTime, kLevel, kCurrency, kGold,
-                                               kCaps, kPools, kEnemies,  kErrors};
+  static const std::vector<std::string> kNames{kTime, kLevel, kStars,   kCurrency, kGold,
+                                               kCaps, kPools, kEnemies, kErrors};
   return kNames;
 }
 
@@ -111,6 +114,7 @@ void InvariantChecker::check(Engine& e) {
     check_progress(e, reset);
     check_currency(e, reset);
   }
+  check_stars(e, reset);
   check_battle(e, new_scene);
   check_pools(e, new_scene);
   check_log(e);
@@ -153,6 +157,20 @@ void InvariantChecker::check_progress(Engine& e, bool reset) {
   report(e, kLevel,
          "\"currentLVL\" went from " + std::to_string(level_) + " to " + std::to_string(level) +
              " in scene " + e.scene_name());
+}
+
+void InvariantChecker::check_stars(Engine& e, bool reset) {
+  const int levels = std::max(0, e.scene_count() - 1);
+  stars_.resize(static_cast<size_t>(levels) + 1, 0);
+  for (int level = 1; level <= levels; ++level) {
+    const int best = stars::best(e.prefs(), level);
+    int& before = stars_[static_cast<size_t>(level)];
+    if (!reset && best < before)
+      report(e, kStars,
+             "\"" + stars::key(level) + "\" went from " + std::to_string(before) + " to " +
+                 std::to_string(best) + " in scene " + e.scene_name());
+    before = best;
+  }
 }
 
 void InvariantChecker::check_currency(Engine& e, bool reset) {

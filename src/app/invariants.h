@@ -1,8 +1,9 @@
 #pragma once
 // Watches the game state after every frame, whoever plays, and records every broken rule of
-// sound play: time stands still only under the pause panel, progress never goes backwards, money
-// moves only by known payouts and purchases and never wraps, caps hold, projectiles come back to
-// their pools, the enemy count stays at 0 or above and the game logs no error.
+// sound play: time stands still only under the pause panel, progress and best stars never go
+// backwards, money moves only by known payouts and purchases and never wraps, caps hold,
+// projectiles come back to their pools, the enemy count stays at 0 or above and the game logs no
+// error.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,6 +56,7 @@ class InvariantChecker {
   void report(Engine& e, const char* invariant, std::string detail);
   void check_time(Engine& e, bool paused);
   void check_progress(Engine& e, bool reset);
+  void check_stars(Engine& e, bool reset);
   void check_currency(Engine& e, bool reset);
   void check_battle(Engine& e, bool new_scene);
   void check_pools(Engine& e, bool new_scene);
@@ -75,6 +77,7 @@ class InvariantChecker {
   bool frozen_reported_ = false;
   size_t pref_entries_ = 0;
   int32_t level_ = 1;
+  std::vector<int> stars_;  // best rating by level, as last seen
   int32_t currency_ = 0;
   KnownAmounts amounts_;
   uint64_t advert_scene_ = 0;  // the scene an advert under way was shown from, or 0

@@ -15,7 +15,9 @@
 #include "app/game_registry.h"
 #include "app/invariants.h"
 #include "app/paths.h"
+#include "app/picture_group.h"
 #include "app/recording.h"
+#include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/content_json.h"
@@ -247,28 +249,34 @@ int run_game(const Options& given) {
   DrawList list;
   auto last = Clock::now();
   FramePacer pacer(window ? window->refresh_hz() : 0);
+  PictureGroup picture;
+  bool present = true;
   if (window)
     e.render = [&] {
+      if (!present) return;
       build_draw_list(e, list);
       window->present(list);
     };
   int64_t frames = 0;
+  float dt = static_cast<float>(o.dt);
   try {
     while ((limit < 0 || frames < limit) && !e.quit_requested()) {
       auto began = Clock::now();
-      float dt = static_cast<float>(o.dt);
       if (audio_opening && audio_opening->finished()) {
         e.audio().set_output(audio_opening->take());
         audio_opening.reset();
       }
       if (window) {
-        InputFrame in;
-        window->poll(in);
-        if (in.quit_requested) e.quit();
-        e.input().feed(in.keys_down,
-                       {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
-        dt = std::chrono::duration<float>(began - last).count();
-        last = began;
+        if (picture.polls()) {
+          InputFrame in;
+          window->poll(in);
+          if (in.quit_requested) e.quit();
+          e.input().feed(in.keys_down,
+                         {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+          dt = std::chrono::duration<float>(began - last).count();
+          last = began;
+        }  // later frames of a picture get no new input and keep its frame time
+        present = picture.advance(speed::current(e));
       }
       if (bot) {
         bot->before_frame(e);
@@ -288,7 +296,7 @@ int run_game(const Options& given) {
         }
       }
       timings.frame_done(frames, began);
-      if (window)
+      if (window && present)
         sleep_for_seconds(pacer.wait_after(
             std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
     }

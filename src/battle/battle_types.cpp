@@ -101,6 +101,7 @@ void register_level_manager(Registry& r) {
       .field("bonushealth", &L::bonushealth)
       .field("reward", &L::reward)
       .field("rewardText", &L::rewardText)
+      .field("deployEffect", &L::deployEffect)
       .op("SpawnArcher1", &L::SpawnArcher1)
       .op("SpawnMage1", &L::SpawnMage1)
       .op("SpawnWarrior", &L::SpawnWarrior)
@@ -111,6 +112,7 @@ void register_level_manager(Registry& r) {
       .op("Win", &L::Win)
       .op("Lose", &L::Lose)
       .op("EarnRewards", &L::EarnRewards)
+      .op("Next", &L::Next)
       .op("BonusHealth", &L::BonusHealth)
       .op("CONTINUE", &L::CONTINUE)
       .order(order::LevelManager);

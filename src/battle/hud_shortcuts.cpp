@@ -54,11 +54,15 @@ void HudShortcuts::Pause() {
 
 void HudShortcuts::on_update() {
   Input& in = engine().input();
+  LevelManager* lm = LevelManager::Instance();
   if (in.get_key_down("Space") || in.get_key_down("P")) {
-    Pause();
+    // A second press resumes, as the pause panel's Continue does.
+    if (lm && shown(lm->PAUSEPANEL) && !lm->result_shown())
+      lm->CONTINUE();
+    else
+      Pause();
     return;
   }
-  LevelManager* lm = LevelManager::Instance();
   if (!lm || panel_covers_hud(*lm)) return;
   for (std::size_t k = 0; k < kKeys.size(); ++k) {
     if (!in.get_key_down(kKeys[k])) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Desktop shortcuts for the battle HUD: keys 1 to 7 press the shown button of the seven unit
-// kinds (in the HUD's order), Space or P pauses the battle the way Escape does. Every press goes
-// through the button itself, so the HUD's gold and cap rules hold for the keyboard too.
+// kinds (in the HUD's order), Space or P pauses the battle the way Escape does and a second press
+// resumes it. Every press goes through the button itself, so the HUD's gold and cap rules hold for
+// the keyboard too.
 #include "platform/behaviour.h"
 #include "platform/registry.h"
 

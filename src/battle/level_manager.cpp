@@ -113,7 +113,10 @@ void LevelManager::on_create() {
   int tower = prefs.get_int(keys::TowerLevel);
   if (tower >= 1 && tower <= 10) {
     const TowerRow& row = kTowers[tower - 1];
-    if (const Ref<GameObject>& t = this->*row.tower) t->set_active(true);
+    if (const Ref<GameObject>& t = this->*row.tower) {
+      t->set_active(true);
+      tower_ = t;
+    }
     maxTotemAvailable = row.totems;
     maxArchersAvailable = row.archers;
     maxCommanderAvailable = row.commanders;
@@ -137,6 +140,7 @@ void LevelManager::on_start() {
 
   show_gold();
   refresh_hud();
+  tower_start_health_ = tower_health();
 
   for (EnemySpawner* spawner : engine().find_all<EnemySpawner>())
     enemyCOUNT += spawner->enemyCounter;

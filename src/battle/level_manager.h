@@ -43,6 +43,8 @@ class LevelManager : public Singleton<LevelManager> {
   int32_t bonushealth = 0;
   int32_t reward = 0;
   Ref<Text> rewardText;
+  // A short flash where a unit is deployed (none when unset).
+  Prefab deployEffect;
 
   void on_create() override;
   void on_start() override;
@@ -58,16 +60,28 @@ class LevelManager : public Singleton<LevelManager> {
   void Win();
   void Lose();
   void EarnRewards();
+  // Pays and stores as EarnRewards does, then plays the next level (the menu after the last).
+  void Next();
   void BonusHealth(int bonuss);
   void CONTINUE();
 
   // The win or the lose panel is up.
   bool result_shown() const;
+  // Units deployed in this battle.
+  int deployments() const { return deployments_; }
+  // The stars of the win shown (1..3), 0 before a win.
+  int earned_stars() const { return stars_; }
 
  private:
   // Spawn points whose lookup found no active object, one bit per point: nothing is deployed
   // there, so a missing point never costs gold or a slot.
   uint32_t missing_points_ = 0;
+  // The tower shown for the saved tower level, and its health once the battle is set up (king
+  // bonuses included): what the win's stars measure against.
+  Ref<GameObject> tower_;
+  int32_t tower_start_health_ = 0;
+  int stars_ = 0;
+  int deployments_ = 0;
 
   void find_point(int point);
   bool point_missing(int point) const { return (missing_points_ >> point) & 1u; }
@@ -75,6 +89,9 @@ class LevelManager : public Singleton<LevelManager> {
   void deploy(const Prefab& unit, const char* unit_name, Vec3 position, int32_t price,
               int32_t* counter);
   void show_gold();
+  int32_t tower_health() const;
+  // The reward and the unlock (and the level's best stars), saved together.
+  void collect();
   static void refresh_hud();
 };
 

@@ -4,6 +4,7 @@
 
 #include "battle/level_manager.h"
 #include "battle/level_manager_points.h"
+#include "menus/audio_manager.h"
 
 namespace lk {
 
@@ -69,7 +70,10 @@ void LevelManager::deploy(const Prefab& unit, const char* unit_name, Vec3 positi
   }
   // The clone's creation and activation (a commander's health bonus) run inside this call.
   engine().clone(unit, position, Quat{});
+  play_sound(engine(), "Deploy");
+  if (deployEffect) engine().clone(deployEffect, position, Quat{});
   if (counter) ++*counter;
+  ++deployments_;
   myGold -= price;
   show_gold();
   refresh_hud();

@@ -7,12 +7,15 @@
 #include "combat/warrior.h"
 #include "platform/prefs.h"
 #include "progression/currency.h"
+#include "progression/stars.h"
 #include "shared/keys.h"
 
 namespace lk {
 
 void LevelManager::Win() {
   if (LOSEPANEL && LOSEPANEL->active_in_hierarchy()) return;
+  // Rated before the panel opens, so the panel shows the stars; a second call keeps the first.
+  if (stars_ == 0) stars_ = stars::rating(tower_health(), tower_start_health_);
   if (WINPANEL) WINPANEL->set_active(true);
   if (rewardText) rewardText->text = std::string("+").append(std::to_string(reward));
 }
@@ -24,17 +27,34 @@ void LevelManager::Lose() {
   for (Warrior* unit : engine().find_all<Warrior>()) unit->game_object().set_active(false);
 }
 
-void LevelManager::EarnRewards() {
+int32_t LevelManager::tower_health() const {
+  const playerHealth* health = tower_ ? tower_->get_component<playerHealth>() : nullptr;
+  return health ? health->currentHealth : 0;
+}
+
+void LevelManager::collect() {
   PrefStore& prefs = engine().prefs();
-  {
-    // The reward and the unlock are saved together; replaying an old level never locks again
-    // what was already reached.
-    PrefBatch batch(prefs);
-    change_currency(prefs, reward);
-    const int32_t next = engine().scene_index() + 1;
-    prefs.set_int(keys::currentLVL, std::max(prefs.get_int(keys::currentLVL, 1), next));
-  }
+  // The reward and the unlock are saved together; replaying an old level never locks again
+  // what was already reached.
+  PrefBatch batch(prefs);
+  change_currency(prefs, reward);
+  const int32_t level = engine().scene_index();
+  prefs.set_int(keys::currentLVL, std::max(prefs.get_int(keys::currentLVL, 1), level + 1));
+  if (stars_ > 0) stars::keep_best(prefs, level, stars_);
+}
+
+void LevelManager::EarnRewards() {
+  collect();
   engine().load_scene("MainMenu");
+}
+
+void LevelManager::Next() {
+  collect();
+  const int next = engine().scene_index() + 1;
+  if (next < engine().scene_count())
+    engine().load_scene(next);
+  else
+    engine().load_scene("MainMenu");
 }
 
 void LevelManager::BonusHealth(int bonuss) {

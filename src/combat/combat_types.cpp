@@ -3,6 +3,7 @@
 #include "battle/ui_control.h"
 #include "combat/destroy_gameobject.h"
 #include "combat/enemy.h"
+#include "combat/enemy_count_label.h"
 #include "combat/enemy_health.h"
 #include "combat/health_bar.h"
 #include "combat/player.h"
@@ -116,6 +117,7 @@ void register_combat_types(Registry& r) {
       .field("fill", &EnemyHealthBar::fill)
       .op("SetMaxHealth", &EnemyHealthBar::SetMaxHealth)
       .op("SetHealth", &EnemyHealthBar::SetHealth);
+  register_enemy_count_label(r);
 
   add_damage_text(r, "TextPopupPlayer", "player", &TextPopupPlayer::player);
   add_damage_text(r, "TextPopup", "enemy", &TextPopup::enemy);

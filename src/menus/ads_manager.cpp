@@ -2,6 +2,7 @@
 
 #include "battle/level_manager.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "progression/currency.h"
 
 namespace lk {
@@ -37,6 +38,14 @@ void AdsManager::ShowRewardedVideo() {
     engine().log().info("Rewarded video is not ready at the moment! Please try again later!");
 }
 
+void AdsManager::show_paid() {
+  // Where the shop's own notices appear.
+  GameObject* notice = paidNotice ? engine().clone(paidNotice, Vec3{-7, 0, 0}, Quat{}) : nullptr;
+  if (!notice) return;
+  if (Text* text = notice->get_component_in_children<Text>())
+    text->text = "+" + std::to_string(odul);
+}
+
 void AdsManager::on_ads_finished(const std::string& placement, AdResult result) {
   (void)placement;  // an interstitial pays like a rewarded video
   if (result == AdResult::Failed) {
@@ -44,6 +53,7 @@ void AdsManager::on_ads_finished(const std::string& placement, AdResult result) 
   } else if (result == AdResult::Finished) {
     if (isMainmenu) {
       change_currency(engine().prefs(), odul);
+      show_paid();
     } else if (LevelManager* lm = LevelManager::Instance()) {
       lm->reward = saturating_add(lm->reward, odul);
       if (Text* label = lm->rewardText.get())

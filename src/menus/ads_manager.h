@@ -8,6 +8,7 @@
 #include "platform/ads.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/registry.h"
 
 namespace lk {
 
@@ -23,6 +24,8 @@ class AdsManager : public Behaviour, public AdsListener {
   bool isMainmenu = false;
   int32_t odul = 0;
   Ref<GameObject> doublerewardButton;
+  // Shown in the menu when an advert's reward is paid, reading "+" and the amount.
+  Prefab paidNotice;
 
   void on_start() override;
   void on_destroy() override;
@@ -31,6 +34,9 @@ class AdsManager : public Behaviour, public AdsListener {
   void ShowRewardedVideo();
 
   void on_ads_finished(const std::string& placement, AdResult result) override;
+
+ private:
+  void show_paid();
 };
 
 }  // namespace lk

@@ -3,6 +3,8 @@
 #include "menus/ads_manager.h"
 #include "menus/audio_manager.h"
 #include "menus/level_loader.h"
+#include "menus/music_switch.h"
+#include "menus/refusal_feedback.h"
 #include "menus/ui_manager.h"
 #include "platform/registry_records.h"
 #include "shared/execution_order.h"
@@ -10,6 +12,8 @@
 namespace lk {
 
 void register_menus_types(Registry& r) {
+  register_refusal_feedback(r);
+  register_music_switch(r);
   r.add_record<Sound>("Sound")
       .field("name", &Sound::name)
       .field("clip", &Sound::clip)
@@ -52,6 +56,7 @@ void register_menus_types(Registry& r) {
       .field("isMainmenu", &AdsManager::isMainmenu)
       .field("odul", &AdsManager::odul)
       .field("doublerewardButton", &AdsManager::doublerewardButton)
+      .field("paidNotice", &AdsManager::paidNotice)
       .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
       .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
 }

@@ -46,6 +46,11 @@ void Button::click() {
   for (auto& fn : listeners) fn();
 }
 
+void Button::refuse() {
+  auto listeners = refusals_;
+  for (auto& fn : listeners) fn();
+}
+
 float Slider::normalized_value() const {
   return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
 }
@@ -246,6 +251,15 @@ bool UiSystem::takes_click(const Button& b) const {
   return true;
 }
 
+bool UiSystem::refuses_click(const Button& b) const {
+  if (b.interactable && b.gate_open()) return false;
+  if (!b.is_active_and_enabled() || engine_.ads().showing()) return false;
+  const double now = engine_.unscaled_time();
+  for (const GameObject* o = &b.game_object(); o; o = o->parent())
+    if (now - o->shown_at() < kFreshPanelSeconds - 1e-6) return false;
+  return true;
+}
+
 void UiSystem::route_input() {
   if (engine_.ads().showing()) {
     pressed_ = {};
@@ -270,8 +284,12 @@ void UiSystem::route_input() {
     Image* img = hit(ptr.position);
     Behaviour* control = img ? control_of(img) : nullptr;
     if (control && pressed_.get() == control) {
-      if (auto* b = dynamic_cast<Button*>(control))
-        if (takes_click(*b)) b->click();
+      if (auto* b = dynamic_cast<Button*>(control)) {
+        if (takes_click(*b))
+          b->click();
+        else if (refuses_click(*b))
+          b->refuse();
+      }
     }
     pressed_ = {};
     dragging_ = {};

@@ -71,9 +71,14 @@ class Button : public Behaviour {
   // A rule of the button's owner that can refuse a press without changing its look.
   void set_gate(std::function<bool()> gate) { gate_ = std::move(gate); }
   bool gate_open() const { return !gate_ || gate_(); }
+  // Told of a click that reached the button while it was not interactable or its gate refused,
+  // so its owner can answer the press; the refusal itself stays as it was.
+  void add_refusal_listener(std::function<void()> fn) { refusals_.push_back(std::move(fn)); }
+  void refuse();
 
  private:
   std::vector<std::function<void()>> listeners_;
+  std::vector<std::function<void()>> refusals_;
   std::function<bool()> gate_;
 };
 
@@ -134,6 +139,9 @@ class UiSystem {
   // Whether a pointer's click would fire the button now: shown, enabled, interactable, its gate
   // open, no advert on screen, and none of its panels shown during the last quarter second.
   bool takes_click(const Button& button) const;
+  // A click the button turns away by its own rule (not interactable, or its gate), as opposed
+  // to one nothing should answer (an advert up, a panel just opened).
+  bool refuses_click(const Button& button) const;
   static constexpr double kFreshPanelSeconds = 0.25;
 
   void draw_canvas(const Canvas& canvas, DrawList& list) const;

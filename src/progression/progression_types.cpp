@@ -2,11 +2,14 @@
 
 #include "progression/activate_level.h"
 #include "progression/add_listener.h"
+#include "progression/afford_look.h"
 #include "progression/avatar_select.h"
 #include "progression/coins_manager.h"
+#include "progression/first_time_hint.h"
 #include "progression/gold_per_second.h"
 #include "progression/market_control.h"
 #include "progression/settings.h"
+#include "progression/stars.h"
 #include "progression/timer.h"
 #include "progression/tower_table.h"
 #include "shared/execution_order.h"
@@ -274,6 +277,9 @@ void register_progression_types(Registry& registry) {
   register_avatar_select(registry);
   register_incomes(registry);
   register_coins_manager(registry);
+  register_stars(registry);
+  register_afford_look(registry);
+  register_first_time_hint(registry);
 }
 
 }  // namespace lk

@@ -79,19 +79,30 @@ TEST_F(Shortcuts, ShownButtonFollowsTheSavedLevel) {
   EXPECT_EQ(HudShortcuts::shown_button(7), nullptr);
 }
 
-TEST_F(Shortcuts, SpaceAndPPauseLikeEscapeAndKeysWaitBehindThePanel) {
+TEST_F(Shortcuts, SpaceAndPTogglePauseAndKeysWaitBehindThePanel) {
   start(1000);
   for (const char* key : {"Space", "P"}) {
     g.key(key);
     EXPECT_TRUE(lm().PAUSEPANEL->active_in_hierarchy()) << key;
     EXPECT_EQ(g.w->time_scale(), 0) << key;
-    g.key("P");  // a second press changes nothing
     g.key("2");
     EXPECT_EQ(units(), 0) << "the pause panel covers the unit buttons";
     EXPECT_EQ(g.w->time_scale(), 0);
-    lm().CONTINUE();
-    EXPECT_EQ(g.w->time_scale(), 1);
+    g.key(key);  // a second press resumes, as Continue does
+    EXPECT_FALSE(lm().PAUSEPANEL->active_in_hierarchy()) << key;
+    EXPECT_EQ(g.w->time_scale(), 1) << key;
   }
+  g.key("Escape");
+  g.key("P");
+  EXPECT_EQ(g.w->time_scale(), 1) << "P resumes a pause Escape made";
+}
+
+TEST_F(Shortcuts, PausingKeysDoNothingOverAResultPanel) {
+  start(1000);
+  lm().Win();
+  g.key("P");
+  EXPECT_FALSE(lm().PAUSEPANEL->active_in_hierarchy());
+  EXPECT_EQ(g.w->time_scale(), 1);
 }
 
 TEST_F(Shortcuts, HudPauseButtonTakesTheSamePath) {

@@ -152,3 +152,33 @@ TEST(AdsManagerTest, AnAdvertAnsweredAfterItsBattleIsGoneNeverPaysTheMenu) {
 
 }  // namespace
 }  // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+// The shipped menu: a paid advert says what it paid; one that was skipped says nothing.
+TEST(AdsManagerTest, APaidMenuAdvertShowsWhatItPaid) {
+  for (AdsOutcome outcome : {AdsOutcome::Finished, AdsOutcome::Skipped}) {
+    SCOPED_TRACE(ads_outcome_name(outcome));
+    World w(LK_DEFAULT_ASSETS, 7);
+    w->set_ads(std::make_unique<LocalAdsService>(outcome));
+    w->start("MainMenu");
+    w.frames(2);
+    AdsManager* ads = w->find_first<AdsManager>();
+    ASSERT_NE(ads, nullptr);
+    ads->ShowRewardedVideo();
+    w.frames(61);
+    std::vector<std::string> shown;
+    for (GameObject* o : w->objects())
+      if (o->name().rfind("RewardPaid", 0) == 0 && !o->destroying())
+        if (Text* t = o->get_component_in_children<Text>()) shown.push_back(t->text);
+    if (outcome == AdsOutcome::Finished)
+      EXPECT_EQ(shown, std::vector<std::string>{"+150"});
+    else
+      EXPECT_TRUE(shown.empty());
+  }
+  Settings::myCurrency = 0;
+}
+
+}  // namespace
+}  // namespace lk::test
