@@ -1,4 +1,5 @@
-// One-shot effects: the four explosion frames, the touch ring, the hit spark and the heal cross.
+// One-shot effects: the four explosion frames, the touch ring, the hit spark and the heal cross;
+// and the ring that marks the player's units.
 #include <string>
 
 #include "catalogue.hpp"
@@ -93,6 +94,18 @@ void heal(Canvas& cv) {
   cv.fill(rect(c + Vec2{-3, -12}, {2, 6}, 1.5f), hex(0xffffff, 0.7f));
 }
 
+// The ring under every unit of the player's side: a shape, not only a colour, so a struck unit's
+// red tint never makes it read as an enemy.
+void ally_ring(Canvas& cv) {
+  const Vec2 c{48, 18};
+  const Shape band = subtract(ellipse(c, 42, 14), ellipse(c, 33, 9));
+  cv.glow(band, hex(0x7fd3ff, 0.5f), 4);
+  cv.draw(band, linear(hex(0xbff0ff), c - Vec2{0, 14}, hex(0x2f9fe0), c + Vec2{0, 14}),
+          hex(0x0d3a5c, 0.9f), 1.4f);
+  for (float x : {-24.f, 0.f, 24.f})
+    cv.draw(star(c + Vec2{x, 10}, 4.5f, 1.8f, 4, 0), hex(0xffffff), hex(0x2f9fe0), 0.8f);
+}
+
 }  // namespace
 
 void add_effect_sprites(std::vector<SpriteJob>& out) {
@@ -102,6 +115,7 @@ void add_effect_sprites(std::vector<SpriteJob>& out) {
   out.push_back({"effects/touch", 96, 96, touch});
   out.push_back({"effects/hit", 64, 64, hit});
   out.push_back({"effects/heal", 64, 64, heal});
+  out.push_back({"effects/ally_ring", 96, 36, ally_ring});
 }
 
 }  // namespace lk::gen

@@ -1,5 +1,7 @@
 // Interface widgets: panels, buttons, sliders, bars and the title emblem. Labels are drawn by
 // the game with its font, so the faces stay plain in the middle.
+#include <algorithm>
+
 #include "catalogue.hpp"
 #include "gear.hpp"
 #include "items.hpp"
@@ -26,9 +28,9 @@ void panel(Canvas& cv) {
   }
 }
 
-void panel_dark(Canvas& cv) {
+void panel_dark(Canvas& cv, float opacity) {
   const Shape s = rect_ltrb(3, 3, 253, 253, 22);
-  cv.fill(s, linear(hex(0x1a2440, 0.82f), {0, 0}, hex(0x0c1020, 0.88f), {0, 256}));
+  cv.fill(s, linear(hex(0x1a2440, opacity), {0, 0}, hex(0x0c1020, std::min(1.f, opacity + 0.06f)), {0, 256}));
   cv.stroke(inflate(s, -1.5f), hex(0xffffff, 0.28f), 2);
   cv.stroke(inflate(s, -6), hex(0x7fb0ff, 0.18f), 1.5f);
 }
@@ -137,7 +139,9 @@ void logo(Canvas& cv) {
 void add_widget_sprites(std::vector<SpriteJob>& out) {
   out.push_back({"ui/white", 8, 8, white});
   out.push_back({"ui/panel", 256, 256, panel});
-  out.push_back({"ui/panel_dark", 256, 256, panel_dark});
+  out.push_back({"ui/panel_dark", 256, 256, [](Canvas& cv) { panel_dark(cv, 0.82f); }});
+  // A popup's card: the page behind must not show through it.
+  out.push_back({"ui/panel_card", 256, 256, [](Canvas& cv) { panel_dark(cv, 0.97f); }});
   out.push_back({"ui/button", 256, 96, [](Canvas& cv) { button(cv, Face::Up); }});
   out.push_back({"ui/button_pressed", 256, 96, [](Canvas& cv) { button(cv, Face::Pressed); }});
   out.push_back({"ui/button_disabled", 256, 96, [](Canvas& cv) { button(cv, Face::Disabled); }});

@@ -64,6 +64,11 @@ double to_double(const std::string& opt, const std::string& v, double lo, double
   return x;
 }
 
+// What a recording fixes: given beside --replay they could only make the replay differ.
+constexpr const char* kRunShaping[] = {"--frames", "--seconds", "--dt",   "--scene", "--level",
+                                       "--assets", "--prefs",   "--pref", "--seed",  "--input",
+                                       "--size",   "--ads",     "--bot"};
+
 std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
   auto x = v.find('x');
   if (x == std::string::npos) bad(opt, "expected WxH, got \"" + v + "\"");
@@ -103,13 +108,16 @@ const char* usage() {
          "  --prefs PATH          preference store file (:memory: for a throw-away one)\n"
          "  --pref KEY=VALUE      preset an entry (int, or float when VALUE has a '.')\n"
          "  --seed N              random seed\n"
-         "  --input FILE          scripted input (JSON list of events)\n"
+         "  --input FILE          scripted input (JSON list of events, or a recording)\n"
          "  --size WxH            window or headless screen size (default 1280x720)\n"
          "  --ads OUTCOME         finished | skipped | failed | unready\n"
          "  --bot NAME            a built-in player plays (greedy, campaign, monkey: random\n"
          "                        presses like an impatient person, menus and battles)\n"
          "  --dump FILE           at the end, write the state dump (JSON)\n"
          "  --screenshot FILE     at the end, render the last frame to a PNG\n"
+         "  --record FILE         write a recording of the run (seed, size, preferences, frame\n"
+         "                        times, every press, release, key and slide): attach it to a bug\n"
+         "  --replay FILE         run a recording again headless, to the identical state dump\n"
          "  --paths               at the end, print the path of every button and slider\n"
          "  --timings             at the end, print the first frame's and the longest frame's ms\n"
          "  --verbose             echo information lines too (warnings and errors always show)\n"
@@ -121,9 +129,12 @@ const char* usage() {
 
 Options parse_options(const std::vector<std::string>& args) {
   Options o;
+  std::string run_shaping;  // an option a replay takes from its recording instead
   std::string seconds;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    for (const char* shaping : kRunShaping)
+      if (a == shaping && run_shaping.empty()) run_shaping = a;
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) bad(a, "missing value");
       return args[++i];
@@ -183,6 +194,10 @@ Options parse_options(const std::vector<std::string>& args) {
       o.dump = value();
     } else if (a == "--screenshot") {
       o.screenshot = value();
+    } else if (a == "--record") {
+      o.record = value();
+    } else if (a == "--replay") {
+      o.replay = value();
     } else if (a == "--paths") {
       o.paths = true;
     } else if (a == "--timings") {
@@ -201,6 +216,8 @@ Options parse_options(const std::vector<std::string>& args) {
     bad("--seconds", "expected at most " + std::to_string(kMaxFrames) + " frames, got \"" +
                          seconds + "\" (at --dt " + shown(o.dt) + ")");
   }
+  if (o.replay && !run_shaping.empty())
+    bad("--replay", "the recording sets the run; drop " + run_shaping);
   return o;
 }
 
@@ -216,7 +233,8 @@ void check_paths(const Options& o) {
   if (o.prefs && *o.prefs != ":memory:" && fs::is_directory(*o.prefs, ec)) {
     throw std::invalid_argument("--prefs " + *o.prefs + ": is a directory");
   }
-  for (const auto& [opt, path] : {std::pair{"--dump", o.dump}, {"--screenshot", o.screenshot}}) {
+  for (const auto& [opt, path] :
+       {std::pair{"--dump", o.dump}, {"--screenshot", o.screenshot}, {"--record", o.record}}) {
     if (!path) continue;
     if (auto why = unwritable(*path))
       throw std::invalid_argument(opt + (" " + *path) + ": " + *why);

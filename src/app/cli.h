@@ -32,6 +32,8 @@ struct Options {
   std::optional<std::string> bot;
   std::optional<std::string> dump;
   std::optional<std::string> screenshot;
+  std::optional<std::string> record;
+  std::optional<std::string> replay;
   bool paths = false;    // at the end, print the interactable elements' paths
   bool timings = false;  // at the end, print start-up and frame times
   bool verbose = false;  // echo information lines too

@@ -16,6 +16,7 @@
 #include "app/invariants.h"
 #include "app/paths.h"
 #include "app/picture_group.h"
+#include "app/recording.h"
 #include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
@@ -38,6 +39,56 @@ bool read_text(const std::string& path, std::string& out) {
   ss << in.rdbuf();
   out = ss.str();
   return true;
+}
+
+// A recording fixes the run: the options it sets replace the command line's.
+bool load_replay(const Options& given, Options& o, std::unique_ptr<ReplayDriver>& replay) {
+  std::string text;
+  if (!read_text(*given.replay, text)) {
+    std::fprintf(stderr, "lanekeep: --replay %s: cannot read the file\n", given.replay->c_str());
+    return false;
+  }
+  try {
+    Recording r = recording_from_json(parse_content_json(text, *given.replay), *given.replay);
+    o.headless = true;
+    o.seed = r.seed;
+    o.width = r.width;
+    o.height = r.height;
+    o.scene = r.scene;
+    o.level = r.level;
+    o.assets = r.assets;
+    o.ads = r.ads;
+    o.dt = r.dt;
+    o.frames = r.frames;
+    o.prefs = ":memory:";
+    replay = std::make_unique<ReplayDriver>(std::move(r));
+    return true;
+  } catch (const ContentError& ex) {
+    std::fprintf(stderr, "lanekeep: %s\n", ex.what());
+  }
+  return false;
+}
+
+Recording recording_start(const Options& o, const EngineConfig& cfg) {
+  Recording r;
+  r.seed = cfg.seed;
+  r.width = cfg.screen_width;
+  r.height = cfg.screen_height;
+  r.scene = o.scene;
+  r.level = o.level;
+  r.assets = o.assets;
+  r.ads = cfg.ads_outcome;
+  r.advert_countdown = cfg.advert_countdown.value_or(!cfg.headless);
+  r.dt = o.dt;
+  return r;
+}
+
+bool write_recording(const Recording& r, const std::string& path) {
+  std::ofstream out(path);
+  out << recording_to_json(r).dump(1) << "\n";
+  if (out) return true;
+  std::fprintf(stderr, "lanekeep: --record %s: cannot write the file\n", path.c_str());
+  return false;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -83,11 +134,14 @@ void sleep_for_seconds(double s) {
 
 }  // namespace
 
-int run_game(const Options& o) {
-  if (o.help) {
+int run_game(const Options& given) {
+  if (given.help) {
     std::fputs(usage(), stdout);
     return 0;
   }
+  Options o = given;
+  std::unique_ptr<ReplayDriver> replay;
+  if (given.replay && !load_replay(given, o, replay)) return 2;
   Timings timings;
   try {
     check_paths(o);
@@ -121,6 +175,7 @@ int run_game(const Options& o) {
     cfg.prepare_pictures = [w = window.get()](const std::vector<std::string>& files) {
       w->prepare(files);
     };
+  if (replay) cfg.advert_countdown = replay->recording().advert_countdown;
   // The sound device opens beside the content load and the first frames instead of before them.
   // Its log outlives the engine that will own the output.
   Log audio_log;
@@ -151,7 +206,7 @@ int run_game(const Options& o) {
       return 2;
     }
     try {
-      e.input().load_script(parse_content_json(text, *o.input), *o.input);
+      e.input().load_script(input_events(parse_content_json(text, *o.input)), *o.input);
     } catch (const ContentError& ex) {
       std::fprintf(stderr, "lanekeep: %s\n", ex.what());
       return 2;
@@ -170,6 +225,16 @@ int run_game(const Options& o) {
       return 2;
     }
   }
+  if (replay) {
+    try {
+      replay->prepare(e);
+    } catch (const ContentError& ex) {
+      std::fprintf(stderr, "lanekeep: --replay %s\n", ex.what());
+      return 2;
+    }
+  }
+  std::unique_ptr<Recorder> recorder;
+  if (o.record) recorder = std::make_unique<Recorder>(e, recording_start(o, cfg));
   try {
     if (o.scene)
       e.start(*o.scene);
@@ -221,6 +286,8 @@ int run_game(const Options& o) {
         bot->before_frame(e);
         if (bot->finished(e)) e.quit();
       }
+      if (replay) dt = replay->before_frame(e, e.frame() + 1);
+      if (recorder) recorder->before_frame(dt);
       e.run_frame(dt);
       ++frames;
       if (checker) {
@@ -239,10 +306,13 @@ int run_game(const Options& o) {
     }
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());
+    // The recording of a failed run is the one worth sending.
+    if (recorder) write_recording(recorder->finish(frames), *o.record);
     return 1;
   }
 
   int code = 0;
+  if (recorder && !write_recording(recorder->finish(frames), *o.record)) code = 1;
   if (o.screenshot) {
     build_draw_list(e, list);
     if (!render_png(list, *o.screenshot, e.log())) code = 1;

@@ -1,7 +1,12 @@
 #include "combat/text_popup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "combat/combat_rules.h"
 #include "combat/enemy.h"
+#include "combat/enemy_health.h"
+#include "combat/player_health.h"
 #include "combat/warrior.h"
 #include "projectiles/move_towards.h"
 #include "projectiles/move_towards_enemy.h"
@@ -15,6 +20,10 @@ constexpr float kStepPeriod = 0.1f;
 constexpr float kFadePerStep = 0.01f;
 constexpr float kCritScale = 0.6f;
 constexpr float kCritTilt = 20;
+// A stacked text sits this many of its own heights above the one below: the gap absorbs the
+// rise steps that neighbours take at different moments.
+constexpr float kStackPitch = 1.3f;
+constexpr int kMostStacked = 16;
 
 // A projectile text not handed its hit reads the first active projectile of its side; its number
 // is a fresh roll within the projectile's bounds while it has not hit yet.
@@ -43,7 +52,49 @@ GameObject& canvas_root(GameObject& self) {
   if (!self.get_component<Canvas>() && parent && parent->get_component<Canvas>()) return *parent;
   return self;
 }
+bool shows(const Text* t) {
+  return t && t->is_active_and_enabled() && !t->game_object().destroying() && !t->text.empty() &&
+         t->color.a > 0;
+}
+
+// What a new damage text must not cover: the other damage texts and every health label shown.
+std::vector<WorldBox> taken_boxes(Engine& e, const FloatingText& self) {
+  std::vector<WorldBox> out;
+  WorldBox b;
+  auto add = [&](const Text* t) {
+    if (shows(t) && box_of(e, t->game_object(), b)) out.push_back(b);
+  };
+  auto add_text = [&](const FloatingText* t) {
+    if (t != &self) add(t->txt.get());
+  };
+  for (auto* t : e.find_all<TextPopupPlayer>()) add_text(t);
+  for (auto* t : e.find_all<TextPopup>()) add_text(t);
+  for (auto* t : e.find_all<TextPopupArrow>()) add_text(t);
+  for (auto* t : e.find_all<TextPopupArrowEnemy>()) add_text(t);
+  for (auto* h : e.find_all<playerHealth>()) add(h->PlayerHealth.get());
+  for (auto* h : e.find_all<EnemyHealth>()) add(h->enemyHealth.get());
+  return out;
+}
+
+bool covers_any(const WorldBox& mine, const std::vector<WorldBox>& taken) {
+  return std::any_of(taken.begin(), taken.end(),
+                     [&](const WorldBox& b) { return mine.overlaps(b); });
+}
+
 }  // namespace
+
+bool box_of(Engine& e, const GameObject& o, WorldBox& out) {
+  UiFrame f;
+  if (!e.ui().frame_of(o, f)) return false;
+  out = {1e9f, 1e9f, -1e9f, -1e9f};
+  for (Vec2 c : {f.rect_min, f.rect_max, Vec2{f.rect_min.x, f.rect_max.y},
+                 Vec2{f.rect_max.x, f.rect_min.y}}) {
+    Vec3 w = e.ui().local_to_world(o, {c.x, c.y, 0});
+    out = {std::min(out.x0, w.x), std::min(out.y0, w.y), std::max(out.x1, w.x),
+           std::max(out.y1, w.y)};
+  }
+  return true;
+}
 
 GameObject& FloatingText::popup_root() {
   return canvas_root(game_object());
@@ -56,6 +107,7 @@ void FloatingText::rise() {
 
 void FloatingText::GoUP() {
   rise();
+  stack_clear();  // neighbours walk and rise at their own moments
   if (Text* t = txt.get()) t->color.a -= kFadePerStep;
 }
 
@@ -72,7 +124,27 @@ void FloatingText::begin(std::optional<int32_t> number, bool crit, float crit_tu
     game_object().set_local_scale({kCritScale, kCritScale, kCritScale});
     game_object().set_local_euler({0, crit_turn_y, kCritTilt});
   }
+  stack_clear();
   invoke_repeating("GoUP", kStepPeriod, kStepPeriod);
+}
+
+void FloatingText::stack_clear() {
+  RectTransform* r = rectTransform.get();
+  UiFrame f;
+  WorldBox mine;
+  if (!r || !engine().ui().frame_of(game_object(), f) || !box_of(engine(), game_object(), mine))
+    return;
+  const std::vector<WorldBox> taken = taken_boxes(engine(), *this);
+  const float pitch = (f.rect_max.y - f.rect_min.y) * game_object().local_scale().y * kStackPitch;
+  float lift = 0;
+  for (int i = 0; i < kMostStacked && covers_any(mine, taken); ++i) {
+    lift += pitch;
+    r->anchoredPosition = {r->anchoredPosition.x, r->anchoredPosition.y + pitch};
+    if (!box_of(engine(), game_object(), mine)) break;
+  }
+  // The wrap moves with a lifted text, so it still rises its whole life.
+  MaxHorizontalPosition += lift;
+  MinHorizontalPosition += lift;
 }
 
 void TextPopupPlayer::on_start() {

@@ -15,6 +15,15 @@ class Enemy;
 class MoveTowards;
 class MoveTowardsEnemy;
 
+// The world-space box around an element's rectangle (turned ones included).
+struct WorldBox {
+  float x0, y0, x1, y1;
+  bool overlaps(const WorldBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+bool box_of(Engine& e, const GameObject& o, WorldBox& out);
+
 // What all floating texts share: the label, its placement and the rise.
 class FloatingText : public Behaviour {
  public:
@@ -34,6 +43,10 @@ class FloatingText : public Behaviour {
   void begin(std::optional<int32_t> number, bool crit, float crit_turn_y);
   // The whole popup goes: its canvas, not only the label inside it.
   GameObject& popup_root();
+  // A crowded target: a text that would cover another damage text or a health label rises by
+  // whole steps until it covers none, so the first on a target keeps its place and later ones
+  // stack above it.
+  void stack_clear();
 };
 
 class TextPopupPlayer : public FloatingText {

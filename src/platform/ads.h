@@ -78,6 +78,7 @@ class LocalAdsService : public AdsService {
   void skip();
   // The outcome of the adverts shown from now on (a random player picks one per show).
   void set_outcome(AdsOutcome outcome) { outcome_ = outcome; }
+  AdsOutcome outcome() const { return outcome_; }
 
   // Where dropped outcomes are reported.
   void set_log(Log* log) { log_ = log; }

@@ -87,7 +87,8 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   auto ads = std::make_unique<LocalAdsService>(outcome);
   ads->set_log(&log_);
   // In a window the test advert counts down real seconds and can be skipped.
-  if (!config_.headless) ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
+  if (config_.advert_countdown.value_or(!config_.headless))
+    ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
   ads_ = std::move(ads);
   content_ = std::make_unique<Content>(*this, store_, config_.assets_root, config_.fallback_root);
   physics_->load_layer_matrix();
@@ -560,6 +561,9 @@ void Engine::apply_pending_loads() {
         continue;
       }
       if (!p.reported) {
+        const size_t n = load_ready_frames_.size();
+        if (n < pinned_load_frames_.size() && frame_ < pinned_load_frames_[n]) return;
+        load_ready_frames_.push_back(frame_);
         p.reported = true;
         p.op->progress = 0.9f;
         return;

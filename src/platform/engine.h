@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ struct EngineConfig {
   // Called on an asynchronous load's worker with the picture files the scene shows by itself,
   // before the load reports ready: a renderer may decode them there.
   std::function<void(const std::vector<std::string>&)> prepare_pictures;
+  // The test advert counts down seconds with a skip control; unset: in a window only.
+  std::optional<bool> advert_countdown;
   bool log_info = false;  // echo information lines too, not only warnings and errors
 };
 
@@ -118,6 +121,10 @@ class Engine {
   std::function<void()> render;
   void quit() { quit_ = true; }
   bool quit_requested() const { return quit_; }
+  // The frames on which each asynchronous load so far was found ready (a window's depend on the
+  // worker thread). A replay pins them: load n then waits until frame pinned[n].
+  const std::vector<uint64_t>& load_ready_frames() const { return load_ready_frames_; }
+  void pin_load_frames(std::vector<uint64_t> pinned) { pinned_load_frames_ = std::move(pinned); }
 
   // Objects.
   GameObject* create_object(std::string name, GameObject* parent = nullptr);
@@ -241,6 +248,8 @@ class Engine {
 
   struct PendingLoad;
   std::vector<std::unique_ptr<PendingLoad>> pending_loads_;
+  std::vector<uint64_t> load_ready_frames_;
+  std::vector<uint64_t> pinned_load_frames_;
 };
 
 template <class T>

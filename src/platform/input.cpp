@@ -24,8 +24,34 @@ bool Input::get_button(std::string_view button) const {
   return button == "Fire1" && (pointer_.pressed || pointer_.held);
 }
 
+namespace {
+
+bool moves_button(ScriptEvent::Kind k) {
+  return k == ScriptEvent::Kind::Press || k == ScriptEvent::Kind::Release ||
+         k == ScriptEvent::Kind::Click || k == ScriptEvent::Kind::Slide;
+}
+
+// A press whose next button event is a release of a later frame holds the pointer down until
+// then; any other press is a tap (down and up in its frame).
+void mark_held_presses(std::vector<ScriptEvent>& events) {
+  std::vector<ScriptEvent*> order;
+  for (ScriptEvent& e : events)
+    if (moves_button(e.kind)) order.push_back(&e);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const ScriptEvent* a, const ScriptEvent* b) { return a->frame < b->frame; });
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    ScriptEvent& e = *order[i];
+    const ScriptEvent& next = *order[i + 1];
+    if (e.kind == ScriptEvent::Kind::Press && next.kind == ScriptEvent::Kind::Release)
+      e.hold = next.frame > e.frame;
+  }
+}
+
+}  // namespace
+
 void Input::load_script(const json& script, const std::string& file) {
   if (!script.is_array()) content_fail(file, "", "a list of input events", script);
+  std::vector<ScriptEvent> parsed;
   for (std::size_t i = 0; i < script.size(); ++i) {
     const json& e = script[i];
     // Appended rather than "/" + ...: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
@@ -50,11 +76,13 @@ void Input::load_script(const json& script, const std::string& file) {
         ev.kind = ScriptEvent::Kind::Click;
         ev.path = it->get<std::string>();
         ++kinds;
-      } else if (k == "press") {
+      } else if (k == "press" || k == "release" || k == "move") {
         if (!it->is_array() || it->size() != 2 || !json_float((*it)[0], ev.point.x) ||
             !json_float((*it)[1], ev.point.y))
-          content_fail(file, p + "/press", "a screen point [x, y]", *it);
-        ev.kind = ScriptEvent::Kind::Press;
+          content_fail(file, p + "/" + k, "a screen point [x, y]", *it);
+        ev.kind = k == "press"     ? ScriptEvent::Kind::Press
+                  : k == "release" ? ScriptEvent::Kind::Release
+                                   : ScriptEvent::Kind::Move;
         ++kinds;
       } else if (k == "slide") {
         if (!it->is_string()) content_fail(file, p + "/slide", "a slider path", *it);
@@ -64,14 +92,18 @@ void Input::load_script(const json& script, const std::string& file) {
       } else if (k == "value") {
         if (!json_float(*it, ev.value)) content_fail(file, p + "/value", "a number", *it);
       } else {
-        content_fail(file, p + "/" + k, "one of frame, key, click, press, slide, value");
+        content_fail(file, p + "/" + k,
+                     "one of frame, key, click, press, release, move, slide, value");
       }
     }
-    if (kinds != 1) content_fail(file, p, "exactly one of key, click, press or slide", e);
+    if (kinds != 1)
+      content_fail(file, p, "exactly one of key, click, press, release, move or slide", e);
     if (ev.kind == ScriptEvent::Kind::Slide && !e.contains("value"))
       content_fail(file, p + "/value", "the slider value", json());
-    add_event(std::move(ev));
+    parsed.push_back(std::move(ev));
   }
+  mark_held_presses(parsed);
+  for (ScriptEvent& ev : parsed) add_event(std::move(ev));
 }
 
 void Input::add_event(ScriptEvent e) {
@@ -114,15 +146,26 @@ void Input::begin_frame(uint64_t frame) {
     pointer_ = fed_pointer_;
     fed_ = false;
   }
+  unresolved_.clear();
+  bool slid = false;
   while (!script_.empty() && script_.front().frame < frame) script_.pop_front();
   for (; !script_.empty() && script_.front().frame == frame; script_.pop_front()) {
     const ScriptEvent& e = script_.front();
+    if (moves_button(e.kind) || e.kind == ScriptEvent::Kind::Move) slid = false;
     switch (e.kind) {
       case ScriptEvent::Kind::Key:
         keys_.push_back(e.key);
         break;
       case ScriptEvent::Kind::Press:
-        pointer_ = {e.point, true, true, false};
+        pointer_ = {e.point, true, !e.hold, e.hold};
+        break;
+      case ScriptEvent::Kind::Release:
+        pointer_.position = e.point;
+        pointer_.released = true;
+        pointer_.held = false;
+        break;
+      case ScriptEvent::Kind::Move:
+        pointer_.position = e.point;
         break;
       case ScriptEvent::Kind::Click:
       case ScriptEvent::Kind::Slide: {
@@ -137,14 +180,20 @@ void Input::begin_frame(uint64_t frame) {
               "input: no active " +
               std::string(e.kind == ScriptEvent::Kind::Click ? "element" : "slider") + " at \"" +
               e.path + "\" in frame " + std::to_string(frame));
+          unresolved_.push_back(e);
           break;
         }
         // A click is a press and a release over the same place; a slide only presses.
         pointer_ = {at, true, e.kind == ScriptEvent::Kind::Click, false};
+        if (e.kind == ScriptEvent::Kind::Slide) {
+          slide_ = e;
+          slid = true;
+        }
         break;
       }
     }
   }
+  if (observer_) observer_(frame, {keys_, pointer_, slid ? &slide_ : nullptr, unresolved_});
 }
 
 }  // namespace lk

@@ -2,6 +2,7 @@
 // Input: keys that went down this frame, the button "Fire1" (left mouse button or a touch) and
 // the pointer. Headless runs take it from a script; a window feeds what it polled.
 #include <deque>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -22,11 +23,21 @@ struct PointerState {
 
 struct ScriptEvent {
   uint64_t frame = 0;
-  enum class Kind { Key, Click, Press, Slide } kind = Kind::Key;
-  std::string key;   // Key
-  std::string path;  // Click, Slide: object path
-  Vec2 point;        // Press
-  float value = 0;   // Slide
+  enum class Kind { Key, Click, Press, Release, Move, Slide } kind = Kind::Key;
+  std::string key;    // Key
+  std::string path;   // Click, Slide: object path
+  Vec2 point;         // Press, Release, Move
+  float value = 0;    // Slide
+  bool hold = false;  // Press: held down until a later release instead of tapped
+};
+
+// What input a frame consumed, once every source (window, script, built-in player) is merged:
+// the keys, the pointer, and the script events that did not turn into pointer state.
+struct ConsumedInput {
+  const std::vector<std::string>& keys;
+  const PointerState& pointer;
+  const ScriptEvent* slide;                    // the slide that set the pointer, if one did
+  const std::vector<ScriptEvent>& unresolved;  // clicks and slides that found no element
 };
 
 class Input {
@@ -46,6 +57,10 @@ class Input {
   void add_event(ScriptEvent e);
   // Events still to come: those already run are dropped.
   size_t pending_events() const { return script_.size(); }
+  // Called at the end of every begin_frame with what the frame consumed (recordings).
+  void set_observer(std::function<void(uint64_t frame, const ConsumedInput&)> observer) {
+    observer_ = std::move(observer);
+  }
   // What a window polled since the last frame.
   void feed(std::vector<std::string> keys, PointerState pointer);
 
@@ -63,6 +78,9 @@ class Input {
   PointerState pointer_;
   PointerState fed_pointer_;
   bool fed_ = false;
+  std::function<void(uint64_t, const ConsumedInput&)> observer_;
+  std::vector<ScriptEvent> unresolved_;
+  ScriptEvent slide_;
 };
 
 }  // namespace lk

@@ -11,6 +11,7 @@
 #include "progression/settings.h"
 #include "progression/stars.h"
 #include "progression/timer.h"
+#include "progression/tower_table.h"
 #include "shared/execution_order.h"
 
 namespace lk {
@@ -231,6 +232,10 @@ void register_incomes(Registry& r) {
       .static_field("Instance", &Timer::Instance)
       .op("updateUI", &Timer::updateUI)
       .op("DisplayTime", &Timer::DisplayTime);
+
+  r.add<TowerTable>("TowerTable")
+      .field("rows", &TowerTable::rows)
+      .field("marked", &TowerTable::marked);
 
   r.add<addlistener>("addlistener")
       .field("claimreawrd", &addlistener::claimreawrd)
