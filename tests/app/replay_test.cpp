@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/xvfb.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,30 +142,10 @@ TEST(Replay, OptionsTheRecordingFixesAreRefused) {
   EXPECT_NE(slurp(tmp / "err.txt").find("/size"), std::string::npos) << slurp(tmp / "err.txt");
 }
 
-// A display of its own for as long as the test runs.
-struct Xvfb {
-  std::string display = ":" + std::to_string(200 + ::getpid() % 50);
-  pid_t pid = fork();
-  Xvfb() {
-    if (pid == 0) {
-      execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-            "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    std::string lock = "/tmp/.X" + display.substr(1) + "-lock";
-    for (int i = 0; i < 100 && !fs::exists(lock); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ~Xvfb() {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-};
-
 // A window run: real frame times, a background load that finishes when its thread does.
 TEST(Replay, AWindowRunReplaysHeadlessToTheSameDump) {
-  if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb x;
+  if (!lk::test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed";
+  lk::test::Xvfb x(200);
   Tmp tmp;
   std::ofstream(tmp / "in.json") << kToLevelOne;
   // The system's display libraries keep allocations past exit; under a sanitizer's leak checker

@@ -7,26 +7,21 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+
+#include "support/xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(Window, OpensDrawsAndQuitsOnEscape) {
-  if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  std::string display = std::string(":") + std::to_string(140 + ::getpid() % 50);
-  pid_t xvfb = fork();
-  if (xvfb == 0) {
-    execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-          "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string lock = "/tmp/.X" + display.substr(1) + "-lock";
-  for (int i = 0; i < 100 && !fs::exists(lock); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (!lk::test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed";
+  auto xvfb = std::make_unique<lk::test::Xvfb>(140);
+  const std::string display = xvfb->display;
   fs::path tmp = fs::temp_directory_path() / ("lk-window-" + std::to_string(::getpid()));
   fs::create_directories(tmp);
   std::ofstream(tmp / "input.json") << R"([{"frame": 30, "key": "Escape"}])";
@@ -37,8 +32,7 @@ TEST(Window, OpensDrawsAndQuitsOnEscape) {
                     "/window --prefs :memory: --input " + (tmp / "input.json").string() +
                     " --dump " + (tmp / "dump.json").string() + " 2>" + (tmp / "err.txt").string();
   int status = std::system(cmd.c_str());
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
+  xvfb.reset();
   std::stringstream err;
   err << std::ifstream(tmp / "err.txt").rdbuf();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
