@@ -1,10 +1,7 @@
 // The content loader on an animator controller: load it, then drive an animator through it.
-#include <exception>
-
 #include "fuzz_support.h"
 #include "platform/animator.h"
 #include "platform/content.h"
-#include "platform/content_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lk;
@@ -17,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return r;
   }();
   root.write("anim/fuzz.json", fuzz::as_text(data, size));
-  try {
+  fuzz::guarded([&] {
     auto e = fuzz::make_engine(root);
     e->start(0);
     for (Animator* a : e->find_all<Animator>()) {
@@ -26,9 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       a->set_float("meleMultiplier", 3);
     }
     fuzz::run_frames(*e, 90);
-  } catch (const ContentError&) {
-  } catch (const std::exception& ex) {
-    fuzz::finding(ex.what());
-  }
+  });
   return 0;
 }

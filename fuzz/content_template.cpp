@@ -1,9 +1,6 @@
 // The content loader on a template: load, clone into a scene, and half a second of play.
-#include <exception>
-
 #include "fuzz_support.h"
 #include "platform/content.h"
-#include "platform/content_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lk;
@@ -14,15 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return r;
   }();
   root.write("prefabs/fuzz.json", fuzz::as_text(data, size));
-  try {
+  fuzz::guarded([&] {
     auto e = fuzz::make_engine(root);
     e->start(0);
     Prefab p = e->content().prefab("fuzz");
     e->clone(p, {0, 0, 0}, Quat{});
     fuzz::run_frames(*e, 30);
-  } catch (const ContentError&) {
-  } catch (const std::exception& ex) {
-    fuzz::finding(ex.what());
-  }
+  });
   return 0;
 }

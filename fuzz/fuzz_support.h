@@ -3,9 +3,11 @@
 // the expected answer to a bad input; any other escape is a finding and aborts.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
+#include "platform/content_error.h"
 #include "platform/engine.h"
 
 namespace lk::fuzz {
@@ -26,6 +28,17 @@ std::unique_ptr<Engine> make_engine(const ScratchRoot& root);
 // Runs `frames` headless frames; content errors met while running are logged by the engine.
 void run_frames(Engine& e, int frames);
 [[noreturn]] void finding(const char* what);
+
+// Runs one input's work: a content error is the expected answer, anything else a finding.
+template <class Work>
+void guarded(Work&& work) {
+  try {
+    work();
+  } catch (const ContentError&) {
+  } catch (const std::exception& ex) {
+    finding(ex.what());
+  }
+}
 std::string as_text(const uint8_t* data, std::size_t size);
 
 }  // namespace lk::fuzz

@@ -12,16 +12,20 @@ namespace lk {
 
 using json = nlohmann::json;
 
-json run_monkey(const MonkeyRunOptions& o, uint64_t seed) {
-  const auto wall_start = std::chrono::steady_clock::now();
+EngineConfig sim_engine_config(const std::string& assets, const std::string& ads, uint64_t seed) {
   EngineConfig cfg;
-  cfg.assets_root = o.assets;
+  cfg.assets_root = assets;
   cfg.fallback_root = LK_DEFAULT_ASSETS;
   cfg.seed = seed;
   cfg.headless = true;
   cfg.log_echo = false;
-  cfg.ads_outcome = o.ads;
-  Engine e(game_registry(), cfg);
+  cfg.ads_outcome = ads;
+  return cfg;
+}
+
+json run_monkey(const MonkeyRunOptions& o, uint64_t seed) {
+  const auto wall_start = std::chrono::steady_clock::now();
+  Engine e(game_registry(), sim_engine_config(o.assets, o.ads, seed));
   auto monkey = make_monkey();
   InvariantChecker checker(seed, true);
   e.start(0);

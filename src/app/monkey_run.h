@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
+
 namespace lk {
+
+// The engine of every simulated run: headless, quiet, the game's own root behind `assets`.
+EngineConfig sim_engine_config(const std::string& assets, const std::string& ads, uint64_t seed);
 
 struct MonkeyRunOptions {
   std::string assets;

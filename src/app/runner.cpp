@@ -32,24 +32,30 @@ namespace lk {
 
 namespace {
 
-bool read_text(const std::string& path, std::string& out) {
+// The JSON file an option names; either failure is printed, naming the option.
+bool read_json(const char* option, const std::string& path, nlohmann::json& out) {
   std::ifstream in(path);
-  if (!in) return false;
+  if (!in) {
+    std::fprintf(stderr, "lanekeep: %s %s: cannot read the file\n", option, path.c_str());
+    return false;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  try {
+    out = parse_content_json(ss.str(), path);
+    return true;
+  } catch (const ContentError& ex) {
+    std::fprintf(stderr, "lanekeep: %s\n", ex.what());
+  }
+  return false;
 }
 
 // A recording fixes the run: the options it sets replace the command line's.
 bool load_replay(const Options& given, Options& o, std::unique_ptr<ReplayDriver>& replay) {
-  std::string text;
-  if (!read_text(*given.replay, text)) {
-    std::fprintf(stderr, "lanekeep: --replay %s: cannot read the file\n", given.replay->c_str());
-    return false;
-  }
+  nlohmann::json doc;
+  if (!read_json("--replay", *given.replay, doc)) return false;
   try {
-    Recording r = recording_from_json(parse_content_json(text, *given.replay), *given.replay);
+    Recording r = recording_from_json(doc, *given.replay);
     o.headless = true;
     o.seed = r.seed;
     o.width = r.width;
@@ -200,13 +206,10 @@ int run_game(const Options& given) {
       e.prefs().set_int(p.key, p.i);
   }
   if (o.input) {
-    std::string text;
-    if (!read_text(*o.input, text)) {
-      std::fprintf(stderr, "lanekeep: --input %s: cannot read the file\n", o.input->c_str());
-      return 2;
-    }
+    nlohmann::json doc;
+    if (!read_json("--input", *o.input, doc)) return 2;
     try {
-      e.input().load_script(input_events(parse_content_json(text, *o.input)), *o.input);
+      e.input().load_script(input_events(doc), *o.input);
     } catch (const ContentError& ex) {
       std::fprintf(stderr, "lanekeep: %s\n", ex.what());
       return 2;

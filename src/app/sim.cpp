@@ -104,14 +104,7 @@ SimOptions parse(const std::vector<std::string>& args) {
 
 // One run inside a child process: the game's class-wide state is per process.
 json run_one(const SimOptions& o, uint64_t seed) {
-  EngineConfig cfg;
-  cfg.assets_root = o.assets;
-  cfg.fallback_root = LK_DEFAULT_ASSETS;
-  cfg.seed = seed;
-  cfg.headless = true;
-  cfg.log_echo = false;
-  cfg.ads_outcome = o.ads;
-  Engine e(game_registry(), cfg);
+  Engine e(game_registry(), sim_engine_config(o.assets, o.ads, seed));
   std::string why;
   auto bot = make_bot(o.campaign ? "campaign" : "greedy", why, o.limits);
   e.start(o.campaign ? 0 : o.level);
