@@ -313,6 +313,25 @@ TEST_F(SdlCache, BigPictureBrokenBeforeItIsShownAgainIsWarnedAbout) {
   EXPECT_TRUE(near(canvas->pixel(100, 80), {1, 0, 1, 1})) << describe(canvas->pixel(100, 80));
 }
 
+// A panel growing frame by frame keeps only its latest big copy, and a closed one lets go of its
+// copy a few frames later: neither piles up full-size copies until the byte bound.
+TEST_F(SdlCache, BigCopiesOfAGrowingOrClosedPanelDoNotPileUp) {
+  std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  DrawList big;
+  big.reset(800, 600);
+  auto canvas = SoftwareCanvas::create(800, 600, log);
+  ASSERT_NE(canvas, nullptr);
+  for (int step = 0; step < 20; ++step) {
+    float w = 500.0f + 10 * step, h = 400.0f + 8 * step;
+    big.commands = {sprite(panel, {400, 300}, {w, h})};
+    canvas->draw(big);
+    EXPECT_LE(canvas->cache_stats().variant_bytes, std::size_t(w * h * 4) + 4096) << step;
+  }
+  big.commands.clear();
+  for (int frame = 0; frame < 10; ++frame) canvas->draw(big);
+  EXPECT_EQ(canvas->cache_stats().variant_bytes, 0u);
+}
+
 // What lies under an opaque command over the whole view (a loading screen) is not drawn, and
 // so not even loaded; what lies above it is.
 TEST_F(SdlCache, NothingUnderAFullViewCoverIsDrawn) {

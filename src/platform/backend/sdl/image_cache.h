@@ -4,7 +4,8 @@
 // while. Images become textures on a GPU renderer and stay plain surfaces for the software
 // painter, opaque ones in the canvas's own XRGB layout; a picture of a single colour keeps no
 // pixels at all. A big opaque picture keeps its decoded RGB layout. The software painter frees
-// a sprite's pixels once it has its copy, and decodes them again (for good) if another is needed.
+// a sprite's pixels once it has its copy, and decodes them again if another is needed, keeping
+// them while new copies keep being made.
 #include <SDL_image.h>
 
 #include <cstdint>

@@ -111,7 +111,7 @@ void Painter::tidy(int scene) {
     if (scene_ != -1) let_go_of_undrawn(false);
     scene_ = scene;
   }
-  variants_.sweep_big(frame_);
+  variants_.sweep_big(frame_, covered_);
   if (frame_ % kSweepEveryFrames == 0) {
     images_.drop_idle_sources(frame_);
     images_.sweep(frame_, forget);

@@ -295,10 +295,10 @@ void VariantCache::sweep(std::uint64_t frame) {
   });
 }
 
-void VariantCache::sweep_big(std::uint64_t frame) {
+void VariantCache::sweep_big(std::uint64_t frame, bool covered) {
   release_if([&](const Key& key, const Variant& v) {
     if (v.waiting || v.last_used >= frame || image_bytes(v.image) < kBigBytes) return false;
-    if (frame - v.last_used > kBigIdleFrames) return true;
+    if (!covered && frame - v.last_used > kBigIdleFrames) return true;
     auto it = drawn_in_.find(key.source);
     return it != drawn_in_.end() && it->second == frame;
   });

@@ -62,10 +62,11 @@ class VariantCache {
   void sweep_unused_since(std::uint64_t frame);
   // Releases the big copies (kBigBytes and up) not drawn in `frame` of pictures drawn another
   // way in it (a panel growing or shrinking would otherwise leave a big copy behind at every
-  // step), and those not drawn for kBigIdleFrames (a closed panel).
-  void sweep_big(std::uint64_t frame);
+  // step), and, unless `covered` (what a full-view cover hides comes back with it), those not
+  // drawn for kBigIdleFrames (a closed panel).
+  void sweep_big(std::uint64_t frame, bool covered);
   static constexpr std::size_t kBigBytes = 256u << 10;
-  static constexpr std::uint64_t kBigIdleFrames = 30;
+  static constexpr std::uint64_t kBigIdleFrames = 6;
   std::size_t size() const { return variants_.size(); }
   std::size_t bytes() const { return bytes_; }
 
