@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/font_cache.h"
 
+#include <algorithm>
+
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/log.h"
 
@@ -52,6 +54,62 @@ SDL_Surface* FontCache::render(const std::string& font_path, int pixel_size, Tex
   }
   if (!surface) log_.warning("text '" + text + "' could not be rendered: " + error_text());
   return surface;
+}
+
+namespace {
+
+// The next code point of UTF-8 text; malformed bytes count as one replacement character.
+Uint32 next_code_point(const std::string& s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i++);
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  if (b >= 0x80 && extra == 0) return 0xFFFD;
+  Uint32 cp = extra ? b & (0x3F >> extra) : b;
+  for (; extra > 0; --extra, ++i) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+bool FontCache::measure(const std::string& font_path, int pixel_size, const std::string& text,
+                        TextExtent& out) {
+  out = {};
+  if (!ready_ || text.empty() || pixel_size <= 0) return false;
+  TTF_Font* f = font(font_path, pixel_size);
+  if (!f) return false;
+  // Wrapped labels stack their lines a line skip apart, each with its baseline an ascent below
+  // the line's top; glyph heights are measured from the baseline, upwards.
+  const int ascent = TTF_FontAscent(f), skip = TTF_FontLineSkip(f);
+  int width = 0, lines = 0;
+  float top = 0, bottom = 0;
+  bool inked = false;
+  for (std::size_t from = 0; from <= text.size(); ++lines) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const std::string line = text.substr(from, end - from);
+    int lw = 0, lh = 0;
+    TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+    width = std::max(width, lw);
+    const float baseline = static_cast<float>(lines * skip + ascent);
+    for (std::size_t i = 0; i < line.size();) {
+      int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+      if (TTF_GlyphMetrics32(f, next_code_point(line, i), &minx, &maxx, &miny, &maxy, &advance) !=
+              0 ||
+          maxy <= miny)
+        continue;  // blank glyphs (spaces) draw nothing
+      top = inked ? std::min(top, baseline - maxy) : baseline - maxy;
+      bottom = inked ? std::max(bottom, baseline - miny) : baseline - miny;
+      inked = true;
+    }
+    from = end + 1;
+  }
+  const int height = lines == 1 ? TTF_FontHeight(f) : skip * (lines - 1) + TTF_FontHeight(f);
+  out.size = {static_cast<float>(width), static_cast<float>(height)};
+  out.ink_top = top;
+  out.ink_bottom = bottom;
+  return true;
 }
 
 }  // namespace lk::sdl

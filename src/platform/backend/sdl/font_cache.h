@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/draw_list.h"
+#include "platform/text_metrics.h"
 
 namespace lk {
 class Log;
@@ -28,6 +29,9 @@ class FontCache {
   // A white ARGB8888 surface the caller owns; nullptr (after a warning) on failure.
   SDL_Surface* render(const std::string& font_path, int pixel_size, TextAlign align,
                       const std::string& text);
+  // What render() would give, without drawing; false (all zero) when it would give nothing.
+  bool measure(const std::string& font_path, int pixel_size, const std::string& text,
+               TextExtent& out);
 
  private:
   TTF_Font* font(const std::string& path, int pixel_size);
