@@ -1,45 +1,79 @@
 #include "platform/backend/sdl/font_cache.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/log.h"
 
 namespace lk::sdl {
 
+namespace {
+
+// The process's opened fonts. Font files are parsed once per size whoever draws or measures;
+// the fonts close when the last cache goes. A file that cannot be opened is warned about once.
+struct OpenFonts {
+  std::mutex lock;
+  int caches = 0;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::set<std::string> missing;
+};
+
+OpenFonts& open_fonts() {
+  static OpenFonts* all = new OpenFonts;  // never destroyed: caches may outlive static teardown
+  return *all;
+}
+
+}  // namespace
+
 FontCache::FontCache(Log& log) : log_(log) {
   ready_ = TTF_Init() == 0;
   if (!ready_) log_.error("text rendering unavailable: " + error_text());
+  std::lock_guard hold(open_fonts().lock);
+  ++open_fonts().caches;
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  OpenFonts& all = open_fonts();
+  {
+    std::lock_guard hold(all.lock);
+    if (--all.caches == 0) {
+      for (auto& [key, f] : all.fonts)
+        if (f) TTF_CloseFont(f);
+      all.fonts.clear();
+    }
+  }
   if (ready_) TTF_Quit();
 }
 
+// Callers hold the lock: a font is not safe to use from two threads at once.
 TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
+  OpenFonts& all = open_fonts();
   const std::string& path =
-      requested.empty() || missing_.contains(requested) ? std::string(kDefaultFont) : requested;
+      requested.empty() || all.missing.contains(requested) ? std::string(kDefaultFont) : requested;
   auto key = std::make_pair(path, pixel_size);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  auto it = all.fonts.find(key);
+  if (it != all.fonts.end()) return it->second;
   // SDL_ttf sizes are points at 72 dpi, where a point is a pixel.
   TTF_Font* opened = TTF_OpenFont(path.c_str(), pixel_size);
   if (!opened && path != kDefaultFont) {
     log_.warning("font '" + path + "' could not be opened (" + error_text() +
                  "); using the default font");
-    missing_.insert(path);
+    all.missing.insert(path);
     return font(kDefaultFont, pixel_size);
   }
   if (!opened) log_.warning("default font could not be opened: " + error_text());
-  fonts_.emplace(std::move(key), opened);
+  all.fonts.emplace(std::move(key), opened);
   return opened;
 }
 
 SDL_Surface* FontCache::render(const std::string& font_path, int pixel_size, TextAlign align,
                                const std::string& text) {
   if (!ready_ || text.empty() || pixel_size <= 0) return nullptr;
+  std::lock_guard hold(open_fonts().lock);
   TTF_Font* f = font(font_path, pixel_size);
   if (!f) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
@@ -78,6 +112,7 @@ bool FontCache::measure(const std::string& font_path, int pixel_size, const std:
                         TextExtent& out) {
   out = {};
   if (!ready_ || text.empty() || pixel_size <= 0) return false;
+  std::lock_guard hold(open_fonts().lock);
   TTF_Font* f = font(font_path, pixel_size);
   if (!f) return false;
   // Wrapped labels stack their lines a line skip apart, each with its baseline an ascent below

@@ -1,12 +1,11 @@
 #pragma once
 // Fonts by (file, pixel size), falling back to DejaVu Sans when a file is missing, and
-// rasterising of labels in white (tinted later, when drawn).
+// rasterising of labels in white (tinted later, when drawn). The opened fonts are shared by
+// every cache of the process (the window's, the text measurer's): one costs about 200 KB, and
+// the interface asks for dozens of sizes.
 #include <SDL_ttf.h>
 
-#include <map>
-#include <set>
 #include <string>
-#include <utility>
 
 #include "platform/draw_list.h"
 #include "platform/text_metrics.h"
@@ -38,8 +37,6 @@ class FontCache {
 
   Log& log_;
   bool ready_ = false;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  std::set<std::string> missing_;
 };
 
 }  // namespace lk::sdl
