@@ -17,12 +17,20 @@ int fit_pixel_size(TextMetrics& metrics, const std::string& font, float wanted, 
   const int size = std::max(1, static_cast<int>(std::lround(wanted)));
   const TextExtent drawn = metrics.measure(font, size, text);
   if (drawn.size.x <= 0 || drawn.fits(box)) return size;
-  // Step down from the requested size; labels are a few dozen pixels, so this is short, and
-  // hinting makes neighbouring sizes differ unevenly, so no guess is trusted.
-  int fitted = size - 1;
-  for (; fitted > 1; --fitted)
-    if (metrics.measure(font, fitted, text).fits(box)) break;
-  return std::max(fitted, 1);
+  // Ink and width grow about in proportion to the size: start from the proportional guess and
+  // step to the largest size that really fits (hinting makes sizes a pixel off either way). Each
+  // size tried opens a font, so few are tried.
+  const float ink = drawn.ink_bottom - drawn.ink_top;
+  float share = drawn.size.x > box.x ? box.x / drawn.size.x : 1.0f;
+  if (ink > box.y) share = std::min(share, box.y / ink);
+  int fitted =
+      std::clamp(static_cast<int>(std::floor(static_cast<float>(size) * share)), 1, size - 1);
+  if (metrics.measure(font, fitted, text).fits(box)) {
+    while (fitted + 1 < size && metrics.measure(font, fitted + 1, text).fits(box)) ++fitted;
+    return fitted;
+  }
+  while (fitted > 1 && !metrics.measure(font, fitted - 1, text).fits(box)) --fitted;
+  return std::max(fitted - 1, 1);
 }
 
 }  // namespace lk

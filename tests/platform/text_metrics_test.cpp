@@ -109,6 +109,7 @@ TEST(TextMetrics, FitPicksTheLargestSizeThatFits) {
     SCOPED_TRACE(std::to_string(c.wanted) + " \"" + c.text + "\"");
     FakeMetrics m;
     EXPECT_EQ(fit_pixel_size(m, "", c.wanted, c.box, c.text), c.px);
+    EXPECT_LE(m.asked.size(), 3u) << "every size tried opens a font";
   }
 }
 
