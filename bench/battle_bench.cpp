@@ -1,5 +1,6 @@
-// Battle control: the HUD refresh (44 manager lookups per call) and loading a battle scene with
-// its managers, HUD and spawners, then running its first frame.
+// Battle control: the HUD refresh (44 manager lookups per call), loading a battle scene with
+// its managers, HUD and spawners, then running its first frame, and turning a level-6 battle
+// into its draw list at each text size (labels measured and fitted to their rects).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 #include "app/game_registry.h"
 #include "battle/ui_control.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -50,5 +53,25 @@ void BM_LoadBattleAndFirstFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(engine->objects().size());
 }
 BENCHMARK(BM_LoadBattleAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Arg: the text size in percent.
+void BM_BattleDrawList(benchmark::State& state) {
+  EngineConfig cfg;
+  cfg.assets_root = LK_DEFAULT_ASSETS;
+  cfg.log_echo = false;
+  Engine engine(game_registry(), cfg);
+  engine.start(6);
+  for (int i = 0; i < 600; ++i) engine.run_frame(1.0f / 60);
+  engine.ui().set_text_scale(static_cast<float>(state.range(0)) / 100.0f);
+  DrawList list;
+  for (auto _ : state) {
+    build_draw_list(engine, list);
+    benchmark::DoNotOptimize(list.commands.data());
+  }
+  std::size_t texts = 0;
+  for (const DrawCommand& d : list.commands) texts += d.kind == DrawCommand::Kind::Text;
+  state.counters["labels"] = static_cast<double>(texts);
+}
+BENCHMARK(BM_BattleDrawList)->Arg(100)->Arg(125)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "menus/level_loader.h"
 #include "menus/music_switch.h"
 #include "menus/refusal_feedback.h"
+#include "menus/text_size_switch.h"
 #include "menus/ui_manager.h"
 #include "platform/registry_records.h"
 #include "shared/execution_order.h"
@@ -14,6 +15,7 @@ namespace lk {
 void register_menus_types(Registry& r) {
   register_refusal_feedback(r);
   register_music_switch(r);
+  register_text_size_switch(r);
   r.add_record<Sound>("Sound")
       .field("name", &Sound::name)
       .field("clip", &Sound::clip)

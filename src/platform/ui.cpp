@@ -341,7 +341,10 @@ void UiSystem::draw_element(const GameObject& o, DrawList& list) const {
       d.angle = angle;
       d.flip_x = mirrored;
       float scale = f.rect_max.y - f.rect_min.y > 0 ? h / (f.rect_max.y - f.rect_min.y) : 1;
-      d.font_size = t->fontSize * scale;
+      d.font_size = t->fontSize * scale * text_scale_;
+      if (d.font_size >= 1)
+        d.font_size = static_cast<float>(
+            fit_pixel_size(text_metrics(), d.asset, d.font_size, d.size, d.text));
       d.align = t->alignment == "Left"    ? TextAlign::Left
                 : t->alignment == "Right" ? TextAlign::Right
                                           : TextAlign::Center;
@@ -349,6 +352,11 @@ void UiSystem::draw_element(const GameObject& o, DrawList& list) const {
     }
   }
   for (GameObject* c : o.children()) draw_element(*c, list);
+}
+
+TextMetrics& UiSystem::text_metrics() const {
+  if (!metrics_) metrics_ = TextMetrics::create(engine_.log());
+  return *metrics_;
 }
 
 void UiSystem::draw_canvas(const Canvas& canvas, DrawList& list) const {

@@ -2,6 +2,7 @@
 // User interface model: canvases, rect transforms and their layout, images, text labels,
 // buttons, sliders; pointer routing to the top-most image under the pointer.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/draw_list.h"
 #include "platform/math.h"
 #include "platform/registry.h"
+#include "platform/text_metrics.h"
 
 namespace lk {
 
@@ -145,6 +147,12 @@ class UiSystem {
   static constexpr double kFreshPanelSeconds = 0.25;
 
   void draw_canvas(const Canvas& canvas, DrawList& list) const;
+  // Labels are drawn this many times their font size (the player's text size), each one
+  // shrunk where that would run past its rect. Drawing only: no Text field changes.
+  void set_text_scale(float scale) { text_scale_ = scale > 0 ? scale : 1; }
+  float text_scale() const { return text_scale_; }
+  // Measures labels as they are drawn; made on first use.
+  TextMetrics& text_metrics() const;
 
  private:
   void draw_element(const GameObject& o, DrawList& list) const;
@@ -154,6 +162,8 @@ class UiSystem {
   Engine& engine_;
   Ref<Behaviour> pressed_;  // button or slider under the press
   Ref<Slider> dragging_;
+  float text_scale_ = 1;
+  mutable std::unique_ptr<TextMetrics> metrics_;
 };
 
 }  // namespace lk

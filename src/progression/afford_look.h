@@ -3,6 +3,7 @@
 // look, and back at or under it its normal one. Only the picture changes; the button stays
 // pressable, so a press still gets the shop's refusal notice.
 #include <cstdint>
+#include <string>
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
@@ -13,6 +14,9 @@ namespace lk {
 class AffordLook : public Behaviour {
  public:
   int32_t price = 0;  // 0: no price, the look never changes
+  // A unit whose next price reduction is the price instead ("archery", "warrior", "assasin",
+  // "commander"); it grows with every reduction bought.
+  std::string reduction;
   Sprite affordable;
   Sprite unaffordable;
 

@@ -209,6 +209,21 @@ void Settings::reduce(int32_t& rank, int32_t cost, const char* rank_key, const c
   change_currency(p, -total);
 }
 
+int64_t Settings::reduction_price(std::string_view unit) const {
+  struct Reduction {
+    std::string_view unit;
+    const int32_t& rank;
+    int32_t cost;
+  };
+  const Reduction all[] = {{"archery", archeryPriceRank, ArcheryLOWERIGPRICE},
+                           {"warrior", warriorPriceRank, WarriorLOWERIGPRICE},
+                           {"assasin", assasinPriceRank, AssasinLOWERIGPRICE},
+                           {"commander", commanderPriceRank, CommanderLOWERIGPRICE}};
+  for (const Reduction& r : all)
+    if (r.unit == unit) return reduction_multiplier(r.rank) * r.cost;
+  return 0;
+}
+
 void Settings::lowerPriceArcher1(int cheaperPriceperUnit) {
   reduce(archeryPriceRank, ArcheryLOWERIGPRICE, keys::archeryPriceRank, keys::Archerprice1,
          cheaperPriceperUnit);

@@ -2,6 +2,8 @@
 // The menu's keeper of the persistent economy: loads saved levels, prices, ranks and the tower
 // level, shows the currency, sells upgrades, tower levels and price reductions, sets the volume,
 // loads scenes, quits and resets all progress.
+#include <string_view>
+
 #include "platform/ui.h"
 #include "shared/singleton.h"
 
@@ -55,6 +57,10 @@ class Settings : public Singleton<Settings> {
   void lowerPriceAssasin1(int cheaperPriceperUnit);
   void RESETPLAYERPREFS();
   void QUIT();
+
+  // What the next price reduction of a unit ("archery", "warrior", "assasin", "commander")
+  // costs; 0 when none is left or the unit has none.
+  int64_t reduction_price(std::string_view unit) const;
 
   // Clones a notice template at (-7, 0, 0).
   void show_notice(const Prefab& notice);

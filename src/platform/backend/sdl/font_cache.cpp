@@ -1,43 +1,79 @@
 #include "platform/backend/sdl/font_cache.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/log.h"
 
 namespace lk::sdl {
 
+namespace {
+
+// The process's opened fonts. Font files are parsed once per size whoever draws or measures;
+// the fonts close when the last cache goes. A file that cannot be opened is warned about once.
+struct OpenFonts {
+  std::mutex lock;
+  int caches = 0;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::set<std::string> missing;
+};
+
+OpenFonts& open_fonts() {
+  static OpenFonts* all = new OpenFonts;  // never destroyed: caches may outlive static teardown
+  return *all;
+}
+
+}  // namespace
+
 FontCache::FontCache(Log& log) : log_(log) {
   ready_ = TTF_Init() == 0;
   if (!ready_) log_.error("text rendering unavailable: " + error_text());
+  std::lock_guard hold(open_fonts().lock);
+  ++open_fonts().caches;
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  OpenFonts& all = open_fonts();
+  {
+    std::lock_guard hold(all.lock);
+    if (--all.caches == 0) {
+      for (auto& [key, f] : all.fonts)
+        if (f) TTF_CloseFont(f);
+      all.fonts.clear();
+    }
+  }
   if (ready_) TTF_Quit();
 }
 
+// Callers hold the lock: a font is not safe to use from two threads at once.
 TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
+  OpenFonts& all = open_fonts();
   const std::string& path =
-      requested.empty() || missing_.contains(requested) ? std::string(kDefaultFont) : requested;
+      requested.empty() || all.missing.contains(requested) ? std::string(kDefaultFont) : requested;
   auto key = std::make_pair(path, pixel_size);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  auto it = all.fonts.find(key);
+  if (it != all.fonts.end()) return it->second;
   // SDL_ttf sizes are points at 72 dpi, where a point is a pixel.
   TTF_Font* opened = TTF_OpenFont(path.c_str(), pixel_size);
   if (!opened && path != kDefaultFont) {
     log_.warning("font '" + path + "' could not be opened (" + error_text() +
                  "); using the default font");
-    missing_.insert(path);
+    all.missing.insert(path);
     return font(kDefaultFont, pixel_size);
   }
   if (!opened) log_.warning("default font could not be opened: " + error_text());
-  fonts_.emplace(std::move(key), opened);
+  all.fonts.emplace(std::move(key), opened);
   return opened;
 }
 
 SDL_Surface* FontCache::render(const std::string& font_path, int pixel_size, TextAlign align,
                                const std::string& text) {
   if (!ready_ || text.empty() || pixel_size <= 0) return nullptr;
+  std::lock_guard hold(open_fonts().lock);
   TTF_Font* f = font(font_path, pixel_size);
   if (!f) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
@@ -52,6 +88,63 @@ SDL_Surface* FontCache::render(const std::string& font_path, int pixel_size, Tex
   }
   if (!surface) log_.warning("text '" + text + "' could not be rendered: " + error_text());
   return surface;
+}
+
+namespace {
+
+// The next code point of UTF-8 text; malformed bytes count as one replacement character.
+Uint32 next_code_point(const std::string& s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i++);
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  if (b >= 0x80 && extra == 0) return 0xFFFD;
+  Uint32 cp = extra ? b & (0x3F >> extra) : b;
+  for (; extra > 0; --extra, ++i) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+bool FontCache::measure(const std::string& font_path, int pixel_size, const std::string& text,
+                        TextExtent& out) {
+  out = {};
+  if (!ready_ || text.empty() || pixel_size <= 0) return false;
+  std::lock_guard hold(open_fonts().lock);
+  TTF_Font* f = font(font_path, pixel_size);
+  if (!f) return false;
+  // Wrapped labels stack their lines a line skip apart, each with its baseline an ascent below
+  // the line's top; glyph heights are measured from the baseline, upwards.
+  const int ascent = TTF_FontAscent(f), skip = TTF_FontLineSkip(f);
+  int width = 0, lines = 0;
+  float top = 0, bottom = 0;
+  bool inked = false;
+  for (std::size_t from = 0; from <= text.size(); ++lines) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const std::string line = text.substr(from, end - from);
+    int lw = 0, lh = 0;
+    TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+    width = std::max(width, lw);
+    const float baseline = static_cast<float>(lines * skip + ascent);
+    for (std::size_t i = 0; i < line.size();) {
+      int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+      if (TTF_GlyphMetrics32(f, next_code_point(line, i), &minx, &maxx, &miny, &maxy, &advance) !=
+              0 ||
+          maxy <= miny)
+        continue;  // blank glyphs (spaces) draw nothing
+      top = inked ? std::min(top, baseline - maxy) : baseline - maxy;
+      bottom = inked ? std::max(bottom, baseline - miny) : baseline - miny;
+      inked = true;
+    }
+    from = end + 1;
+  }
+  const int height = lines == 1 ? TTF_FontHeight(f) : skip * (lines - 1) + TTF_FontHeight(f);
+  out.size = {static_cast<float>(width), static_cast<float>(height)};
+  out.ink_top = top;
+  out.ink_bottom = bottom;
+  return true;
 }
 
 }  // namespace lk::sdl
