@@ -265,7 +265,7 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
   if (fresh && !sprite.empty() && ImageCache::large(image) && degrees % 180 == 0) {
     // A big picture's pixels go as soon as its copy is made, before the frame's other pictures
     // add theirs.
-    cuts_.emplace_back(sprite, shape);
+    cuts_.insert_or_assign(std::string(sprite), shape);
     images_.drop_source(&image);
   }
   if (fresh && !sprite.empty()) {

@@ -2,6 +2,7 @@
 // Draws a DrawList onto an SDL_Renderer. The offscreen canvas and the window share this, so a
 // screenshot shows what the window shows.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,7 +40,7 @@ class Painter {
   // Still waiting for that cover.
   bool letting_go() const { return let_go_of_hidden_; }
   // The big pictures given a new copy since the last call, each with how it was drawn.
-  std::vector<std::pair<std::string, Shape>> take_cuts() { return std::exchange(cuts_, {}); }
+  std::map<std::string, Shape, std::less<>> take_cuts() { return std::exchange(cuts_, {}); }
   // Clears to the list's colour and draws its commands in order; the caller presents.
   void paint(const DrawList& list);
 
@@ -83,7 +84,7 @@ class Painter {
   ImageCache images_;
   VariantCache variants_;
   std::vector<std::string_view> wanted_;
-  std::vector<std::pair<std::string, Shape>> cuts_;
+  std::map<std::string, Shape, std::less<>> cuts_;  // the latest of each picture
 };
 
 }  // namespace lk::sdl
