@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/video.h"
@@ -261,6 +262,74 @@ TEST_F(SdlCache, BigPictureDrawnAnotherWayLaterIsDecodedAgain) {
     for (int x = 0; x < 200; x += 9)
       ASSERT_TRUE(near(canvas->pixel(x, y), fresh->pixel(x, y), 0.0f)) << x << "," << y;
   EXPECT_TRUE(log.lines().empty());
+}
+
+// A big background shown again in a later scene is made straight from its file, a row at a
+// time, and shows the very pixels it showed the first time, mirrored or not.
+TEST_F(SdlCache, BigPictureShownAgainLaterShowsTheSamePixels) {
+  std::string big = write_gradient(dir / "big.png", 1024, 640);
+  DrawCommand c = sprite(big, {130, 60}, {1536, 960});
+  c.flip_x = true;
+  list.scene = 1;
+  list.commands = {c};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  std::vector<Color> first;
+  for (int y = 0; y < 160; y += 3)
+    for (int x = 0; x < 200; x += 3) first.push_back(canvas->pixel(x, y));
+  list.scene = 2;
+  list.commands.clear();
+  canvas->draw(list);
+  EXPECT_EQ(canvas->cache_stats().sprites, 0u);
+  list.scene = 3;
+  list.commands = {c};
+  canvas->draw(list);
+  std::size_t i = 0;
+  for (int y = 0; y < 160; y += 3)
+    for (int x = 0; x < 200; x += 3, ++i)
+      ASSERT_TRUE(near(canvas->pixel(x, y), first[i], 0.0f)) << x << "," << y;
+}
+
+// A big background whose file breaks between two scenes is warned about and shown as a missing
+// picture, as a picture broken from the start is.
+TEST_F(SdlCache, BigPictureBrokenBeforeItIsShownAgainIsWarnedAbout) {
+  std::string big = write_gradient(dir / "big.png", 1024, 640);
+  list.scene = 1;
+  list.commands = {sprite(big, {100, 80}, {1536, 960})};
+  auto canvas = draw();
+  ASSERT_NE(canvas, nullptr);
+  list.scene = 2;
+  list.commands.clear();
+  canvas->draw(list);
+  fs::resize_file(big, fs::file_size(big) / 2);
+  list.scene = 3;
+  list.commands = {sprite(big, {100, 80}, {1536, 960})};
+  canvas->draw(list);
+  bool warned = false;
+  for (const LogLine& line : log.lines())
+    warned = warned || (line.level == LogLevel::Warning &&
+                        line.text.find("could not be loaded") != std::string::npos);
+  EXPECT_TRUE(warned);
+  EXPECT_TRUE(near(canvas->pixel(100, 80), {1, 0, 1, 1})) << describe(canvas->pixel(100, 80));
+}
+
+// A panel growing frame by frame keeps only its latest big copy, and a closed one lets go of its
+// copy a few frames later: neither piles up full-size copies until the byte bound.
+TEST_F(SdlCache, BigCopiesOfAGrowingOrClosedPanelDoNotPileUp) {
+  std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  DrawList big;
+  big.reset(800, 600);
+  auto canvas = SoftwareCanvas::create(800, 600, log);
+  ASSERT_NE(canvas, nullptr);
+  for (int step = 0; step < 20; ++step) {
+    float w = 500.0f + 10 * step, h = 400.0f + 8 * step;
+    big.commands = {sprite(panel, {400, 300}, {w, h})};
+    canvas->draw(big);
+    EXPECT_LE(canvas->cache_stats().variant_bytes, std::size_t(w * h * 4) + 4096) << step;
+  }
+  big.commands.clear();
+  for (int frame = 0; frame < 10; ++frame) canvas->draw(big);
+  EXPECT_EQ(canvas->cache_stats().variant_bytes, 0u);
 }
 
 // What lies under an opaque command over the whole view (a loading screen) is not drawn, and

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/backend/sdl/png_rows.h"
 #include "platform/log.h"
 
 namespace lk::sdl {
@@ -70,7 +71,12 @@ const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
   auto it = sprites_.find(path);
   if (it == sprites_.end()) {
     std::string name(path);
-    it = sprites_.emplace(name, Sprite{finish(name, decode(name, !texture_renderer_))}).first;
+    if (auto big = unheld_.find(path); big != unheld_.end()) {
+      adopt_unheld(name, big->second.w, big->second.h);
+      it = sprites_.find(path);
+    } else {
+      it = sprites_.emplace(name, Sprite{finish(name, decode(name, !texture_renderer_))}).first;
+    }
   }
   it->second.last_used = frame;
   it->second.waiting = false;
@@ -84,8 +90,14 @@ ImageCache::Sprite* ImageCache::entry_of(const Image* sprite) {
 }
 
 void ImageCache::drop_source(const Image* sprite) {
-  Sprite* entry = entry_of(sprite);
-  if (!entry || entry->keep || !entry->image.surface) return;
+  auto it = sprites_.begin();
+  while (it != sprites_.end() && &it->second.image != sprite) ++it;
+  if (it == sprites_.end()) return;
+  Sprite* entry = &it->second;
+  if (entry->keep || !entry->image.surface) return;
+  if (!texture_renderer_ && entry->image.surface->format->BytesPerPixel == 3 && large(*sprite) &&
+      PngRows(it->first).width() == sprite->w)
+    unheld_[it->first] = {sprite->w, sprite->h};
   SDL_FreeSurface(entry->image.surface);
   entry->image.surface = nullptr;
   entry->image.dropped = true;
@@ -102,6 +114,49 @@ bool ImageCache::restore(const Image* sprite) {
     }
     entry.image = image;
     entry.keep = true;
+    return true;
+  }
+  return false;
+}
+
+void ImageCache::copied(const Image* sprite, std::uint64_t frame) {
+  if (Sprite* entry = entry_of(sprite)) entry->copied_in = frame;
+}
+
+void ImageCache::drop_idle_sources(std::uint64_t frame) {
+  for (auto& [path, entry] : sprites_) {
+    if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
+      continue;
+    SDL_FreeSurface(entry.image.surface);
+    entry.image.surface = nullptr;
+    entry.image.dropped = true;
+    entry.keep = false;
+  }
+}
+
+const Image* ImageCache::adopt_unheld(const std::string& path, int w, int h) {
+  unheld_[path] = {w, h};
+  auto it = sprites_.find(path);
+  if (it == sprites_.end()) {
+    Sprite sprite;
+    sprite.image.w = w;
+    sprite.image.h = h;
+    sprite.image.opaque = true;
+    sprite.image.dropped = true;
+    sprite.waiting = true;
+    it = sprites_.emplace(path, sprite).first;
+  }
+  return &it->second.image;
+}
+
+bool ImageCache::streams(const Image* sprite, std::uint64_t frame) {
+  for (auto& [path, entry] : sprites_) {
+    if (&entry.image != sprite) continue;
+    if (entry.image.surface || !unheld_.contains(path) ||
+        (entry.streamed && frame - entry.streamed_in < kStreamAgainAfterFrames))
+      return false;
+    entry.streamed = true;
+    entry.streamed_in = frame;
     return true;
   }
   return false;
@@ -134,7 +189,8 @@ void ImageCache::adopt_decoded(const std::string& path, Decoded decoded) {
 void ImageCache::preload(const std::vector<std::string_view>& paths) {
   std::vector<std::string> missing;
   for (std::string_view p : paths)
-    if (!sprites_.contains(p) && std::find(missing.begin(), missing.end(), p) == missing.end())
+    if (!sprites_.contains(p) && !unheld_.contains(p) &&
+        std::find(missing.begin(), missing.end(), p) == missing.end())
       missing.emplace_back(p);
   if (missing.empty()) return;
   std::vector<Decoded> decoded(missing.size());

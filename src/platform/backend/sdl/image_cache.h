@@ -4,7 +4,8 @@
 // while. Images become textures on a GPU renderer and stay plain surfaces for the software
 // painter, opaque ones in the canvas's own XRGB layout; a picture of a single colour keeps no
 // pixels at all. A big opaque picture keeps its decoded RGB layout. The software painter frees
-// a sprite's pixels once it has its copy, and decodes them again (for good) if another is needed.
+// a sprite's pixels once it has its copy, and decodes them again if another is needed, keeping
+// them while new copies keep being made.
 #include <SDL_image.h>
 
 #include <cstdint>
@@ -54,10 +55,24 @@ class ImageCache {
   static Decoded decode(const std::string& path, bool software);
   // Takes a sprite decoded elsewhere (see decode), not drawn yet.
   void adopt_decoded(const std::string& path, Decoded decoded);
-  // Frees the pixels of a sprite whose copies are made, unless it was restored before.
+  // Frees the pixels of a sprite whose copies are made, unless it was restored before. A big
+  // plain RGB PNG is remembered as one: later loads of it hold no pixels (see `streams`).
   void drop_source(const Image* sprite);
+  // Takes a big picture whose copy was made straight from its file: its entry holds no pixels.
+  const Image* adopt_unheld(const std::string& path, int w, int h);
+  // Whether the pixel-less big picture `sprite` may have a copy made straight from its file in
+  // `frame`: not again within a second (then it is decoded whole, for good, as a picture shown
+  // in ever new ways is better).
+  bool streams(const Image* sprite, std::uint64_t frame);
+  static constexpr std::uint64_t kStreamAgainAfterFrames = 60;
   // Decodes a dropped sprite again, for good; false when that fails.
   bool restore(const Image* sprite);
+  // A sprite's pixels were just read for a new copy.
+  void copied(const Image* sprite, std::uint64_t frame);
+  // Frees again the pixels of sprites decoded again (see restore) but not read for a copy since
+  // long before `frame`: a battle's every unit would otherwise keep its picture for good.
+  void drop_idle_sources(std::uint64_t frame);
+  static constexpr std::uint64_t kIdleSourceFrames = 600;
   // Releases sprites whose paths are not in `kept`, telling `released` about each first.
   template <class Set>
   void release_sprites_except(const Set& kept, const std::function<void(const Image&)>& released) {
@@ -119,8 +134,14 @@ class ImageCache {
   struct Sprite {
     Image image;
     std::uint64_t last_used = 0;
-    bool keep = false;     // decoded again after a drop: shown in more ways than one copy
-    bool waiting = false;  // decoded ahead for a scene to come, not drawn yet
+    bool keep = false;            // decoded again after a drop: shown in more ways than one copy
+    std::uint64_t copied_in = 0;  // the last frame its pixels were read for a copy
+    bool waiting = false;         // decoded ahead for a scene to come, not drawn yet
+    bool streamed = false;        // a copy of it was made from its file, in `streamed_in`
+    std::uint64_t streamed_in = 0;
+  };
+  struct Size {
+    int w = 0, h = 0;
   };
 
   static constexpr unsigned kPreloadThreads = 4;
@@ -138,6 +159,8 @@ class ImageCache {
   // Failures are stored as empty images, so they are neither retried nor warned about again.
   std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>> sprites_;
   std::unordered_map<Key, Label, KeyHash, KeyEqual> labels_;
+  // Big plain RGB PNGs seen so far: loaded again, they hold no pixels.
+  std::unordered_map<std::string, Size, StringHash, std::equal_to<>> unheld_;
 };
 
 }  // namespace lk::sdl

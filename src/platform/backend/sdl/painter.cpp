@@ -111,7 +111,9 @@ void Painter::tidy(int scene) {
     if (scene_ != -1) let_go_of_undrawn(false);
     scene_ = scene;
   }
+  variants_.sweep_big(frame_, covered_);
   if (frame_ % kSweepEveryFrames == 0) {
+    images_.drop_idle_sources(frame_);
     images_.sweep(frame_, forget);
     variants_.sweep(frame_);
   }
@@ -145,7 +147,7 @@ void Painter::draw_sprite(const DrawCommand& c) {
                {c.color.r * image->color.r / 255.0f, c.color.g * image->color.g / 255.0f,
                 c.color.b * image->color.b / 255.0f, c.color.a * image->color.a / 255.0f});
   else if (image)
-    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color, true);
+    draw_image(*image, c.center, c.size, c.angle, c.flip_x, c.flip_y, c.color, c.asset);
   else
     draw_rect(c.center, c.size, c.angle,
               {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, c.color.a});
@@ -214,7 +216,7 @@ void Painter::draw_text(const DrawCommand& c) {
 }
 
 void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x,
-                         bool flip_y, Color color, bool sprite) {
+                         bool flip_y, Color color, std::string_view sprite) {
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
   if (w <= 0 || h <= 0) return;
   SDL_Color col = to_sdl(color);
@@ -251,16 +253,46 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     shape.passing = true;
   }
   bool fresh = !as_it_is && !variants_.has(image, shape);
-  if (fresh && image.dropped && !images_.restore(&image)) return;
+  if (fresh && image.dropped && !copy_from_file(image, sprite, shape) && !images_.restore(&image)) {
+    // Its file broke since it was first read (that is warned about): shown as missing.
+    if (!sprite.empty())
+      draw_rect(center, size, angle,
+                {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, color.a});
+    return;
+  }
   const Image& baked = as_it_is ? image : variants_.get(image, shape, frame_);
   if (!baked) return;
-  if (fresh && sprite) copied_.push_back(&image);
+  if (fresh && !sprite.empty() && ImageCache::large(image) && degrees % 180 == 0) {
+    // A big picture's pixels go as soon as its copy is made, before the frame's other pictures
+    // add theirs.
+    cuts_.insert_or_assign(std::string(sprite), shape);
+    images_.drop_source(&image);
+  }
+  if (fresh && !sprite.empty()) {
+    copied_.push_back(&image);
+    images_.copied(&image, frame_);
+  }
   SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),
                static_cast<int>(std::lround(center.y - baked.h / 2.0f)), baked.w, baked.h};
   if (shape.part.w > 0) dst = {whole.x + shape.part.x, whole.y + shape.part.y, baked.w, baked.h};
   // Rects queued through the renderer must land before this blit covers them.
   SDL_RenderFlush(renderer_);
   SDL_BlitSurface(baked.surface, nullptr, target_, &dst);
+}
+
+bool Painter::copy_from_file(const Image& image, std::string_view path, const Shape& shape) {
+  if (path.empty() || shape.angle % 180 != 0 || !images_.streams(&image, frame_)) return false;
+  std::string error;
+  Image cut = VariantCache::bake_from_file(std::string(path), image.w, image.h, shape, error);
+  if (!cut) return false;  // decoded whole instead, which warns if that fails too
+  variants_.adopt(image, shape, cut);
+  return true;
+}
+
+void Painter::adopt_cut(const std::string& path, int w, int h, const Shape& shape, Image cut) {
+  const Image* image = images_.adopt_unheld(path, w, h);
+  images_.streams(image, frame_);
+  variants_.adopt(*image, shape, cut);
 }
 
 }  // namespace lk::sdl

@@ -2,7 +2,10 @@
 // Draws a DrawList onto an SDL_Renderer. The offscreen canvas and the window share this, so a
 // screenshot shows what the window shows.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/sdl/image_cache.h"
@@ -29,9 +32,15 @@ class Painter {
   void adopt_decoded(const std::string& path, ImageCache::Decoded decoded) {
     images_.adopt_decoded(path, std::move(decoded));
   }
+  // Takes a big picture's copy made from its file (see VariantCache::bake_from_file).
+  void adopt_cut(const std::string& path, int w, int h, const Shape& shape, Image cut);
   // Another scene is coming: the next frame drawn under a cover over the whole view releases
   // the pictures it hides.
   void expect_new_scene() { let_go_of_hidden_ = true; }
+  // Still waiting for that cover.
+  bool letting_go() const { return let_go_of_hidden_; }
+  // The big pictures given a new copy since the last call, each with how it was drawn.
+  std::map<std::string, Shape, std::less<>> take_cuts() { return std::exchange(cuts_, {}); }
   // Clears to the list's colour and draws its commands in order; the caller presents.
   void paint(const DrawList& list);
 
@@ -51,7 +60,9 @@ class Painter {
   void draw_text(const DrawCommand& c);
   // A sprite's pixels may be freed once copied; a label's stay.
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
-                  Color color, bool sprite = false);
+                  Color color, std::string_view sprite = {});
+  // A copy of a big picture whose pixels are not held, made straight from its file.
+  bool copy_from_file(const Image& image, std::string_view path, const Shape& shape);
   // After a frame: sprites give up their pixels once copied; a new scene lets go of what the
   // old one drew.
   void tidy(int scene);
@@ -73,6 +84,7 @@ class Painter {
   ImageCache images_;
   VariantCache variants_;
   std::vector<std::string_view> wanted_;
+  std::map<std::string, Shape, std::less<>> cuts_;  // the latest of each picture
 };
 
 }  // namespace lk::sdl

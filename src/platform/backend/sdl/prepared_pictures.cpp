@@ -1,41 +1,68 @@
 #include "platform/backend/sdl/prepared_pictures.h"
 
-#include <cstdint>
-#include <fstream>
-
-#include "platform/backend/sdl/image_cache.h"
+#include "platform/backend/sdl/png_rows.h"
 
 namespace lk::sdl {
-namespace {
-
-// Width and height from a PNG's header; false when the file is no PNG.
-bool png_size(const std::string& path, std::uint32_t& w, std::uint32_t& h) {
-  unsigned char head[24];
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!std::equal(kSignature, kSignature + 8, head) || !std::equal(head + 12, head + 16, "IHDR"))
-    return false;
-  auto big_endian = [&](int at) {
-    return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
-           std::uint32_t(head[at + 2]) << 8 | head[at + 3];
-  };
-  w = big_endian(16);
-  h = big_endian(20);
-  return true;
-}
-
-}  // namespace
 
 PreparedPictures::~PreparedPictures() {
   for (auto& [path, decoded] : ready_)
     if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  for (Cut& cut : cuts_) destroy(cut.image);
+}
+
+void PreparedPictures::ask() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++asked_;
+}
+
+void PreparedPictures::clear_to_go() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cleared_ = asked_;
+  }
+  cleared_cv_.notify_all();
+}
+
+void PreparedPictures::remember(const std::string& path, const Shape& shape) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  shown_[path] = shape;
 }
 
 void PreparedPictures::prepare(const std::vector<std::string>& files) {
+  std::vector<std::string> big;
   for (const std::string& file : files) {
-    std::uint32_t w = 0, h = 0;
-    if (!png_size(file, w, h) || std::uint64_t(w) * h * 4 < ImageCache::kLargeBytes) continue;
+    int w = 0, h = 0;
+    if (PngRows::size_of(file, w, h) &&
+        std::uint64_t(w) * std::uint64_t(h) * 4 >= ImageCache::kLargeBytes)
+      big.push_back(file);
+  }
+  if (big.empty()) return;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t ticket = asked_;
+    cleared_cv_.wait_for(lock, kMaxWait, [&] { return cleared_ >= ticket; });
+  }
+  for (const std::string& file : big) {
+    Shape shape;
+    bool shown = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (auto it = shown_.find(file); it != shown_.end()) {
+        shape = it->second;
+        shown = true;
+      }
+    }
+    int w = 0, h = 0;
+    PngRows::size_of(file, w, h);
+    std::string error;
+    if (shown) {
+      Image cut = VariantCache::bake_from_file(file, w, h, shape, error);
+      if (cut) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cuts_.push_back({file, w, h, shape, cut});
+        continue;
+      }
+    }
     ImageCache::Decoded decoded = ImageCache::decode(file, true);
     if (!decoded.surface) continue;  // drawing it will warn
     std::lock_guard<std::mutex> lock(mutex_);
@@ -46,6 +73,11 @@ void PreparedPictures::prepare(const std::vector<std::string>& files) {
 std::vector<std::pair<std::string, ImageCache::Decoded>> PreparedPictures::take() {
   std::lock_guard<std::mutex> lock(mutex_);
   return std::exchange(ready_, {});
+}
+
+std::vector<PreparedPictures::Cut> PreparedPictures::take_cuts() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(cuts_, {});
 }
 
 }  // namespace lk::sdl

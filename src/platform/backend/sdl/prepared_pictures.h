@@ -1,30 +1,58 @@
 #pragma once
 // Pictures decoded ahead on a scene loader's worker, handed to the painter on the main thread:
-// a big background then costs the first frame of its scene no decoding.
+// a big background then costs the first frame of its scene no decoding. The worker waits for
+// the painter to let go of what the coming scene hides first, so that both never coexist; a
+// big picture shown before is made straight into the part of it that was shown then.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/backend/sdl/image_cache.h"
+#include "platform/backend/sdl/variant_cache.h"
 
 namespace lk::sdl {
 
 class PreparedPictures {
  public:
+  // A big picture's copy in `shape`, made from its file (see VariantCache::bake_from_file).
+  struct Cut {
+    std::string path;
+    int w = 0, h = 0;  // the picture's own size
+    Shape shape;
+    Image image;
+  };
+
   PreparedPictures() = default;
   ~PreparedPictures();
   PreparedPictures(const PreparedPictures&) = delete;
   PreparedPictures& operator=(const PreparedPictures&) = delete;
 
+  // A scene is coming: the next prepare waits for clear_to_go (or for kMaxWait). Any thread.
+  void ask();
+  // The painter has let go of what the coming scenes hide (or will not). Any thread.
+  void clear_to_go();
   // Decodes those of `files` big enough to stall a frame; any thread.
   void prepare(const std::vector<std::string>& files);
+  // How a big picture was last drawn; on the painter's thread.
+  void remember(const std::string& path, const Shape& shape);
   // What is decoded so far, by path; the caller owns the surfaces.
   std::vector<std::pair<std::string, ImageCache::Decoded>> take();
+  std::vector<Cut> take_cuts();
+
+  static constexpr std::chrono::milliseconds kMaxWait{500};
 
  private:
   std::mutex mutex_;
+  std::condition_variable cleared_cv_;
+  std::uint64_t asked_ = 0, cleared_ = 0;
+  std::map<std::string, Shape> shown_;
   std::vector<std::pair<std::string, ImageCache::Decoded>> ready_;
+  std::vector<Cut> cuts_;
 };
 
 }  // namespace lk::sdl

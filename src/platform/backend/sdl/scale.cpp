@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -76,11 +77,9 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
   return (a * (256 - w) + b * w) >> 8;
 }
 
-// One output row of scale_part.
-void scale_row(const SDL_Surface* source, const Layout& in, bool alpha,
+// One output row of scale_part, from the two source rows `ty` mixes.
+void scale_row(const Uint8* top, const Uint8* bottom, const Layout& in, bool alpha,
                const std::vector<Tap>& across, const Tap& ty, Uint32* row) {
-  const Uint8* top = static_cast<const Uint8*>(source->pixels) + ty.first * source->pitch;
-  const Uint8* bottom = static_cast<const Uint8*>(source->pixels) + ty.second * source->pitch;
   for (std::size_t x = 0; x < across.size(); ++x) {
     const Tap& tx = across[x];
     const Uint8* p00 = top + tx.first * in.bytes;
@@ -129,7 +128,10 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
   std::vector<Tap> down = taps(source->h, full_h, uy, out->h);
   const bool alpha = in.a >= 0;
   auto rows = [&](int from, int to) {
-    for (int y = from; y < to; ++y) scale_row(source, in, alpha, across, down[y], row_of(out, y));
+    const Uint8* pixels = static_cast<const Uint8*>(source->pixels);
+    for (int y = from; y < to; ++y)
+      scale_row(pixels + down[y].first * source->pitch, pixels + down[y].second * source->pitch, in,
+                alpha, across, down[y], row_of(out, y));
   };
   // A full-screen cut is several milliseconds of work on one core: shared out by bands.
   const int bands = out->w * out->h >= kSharedFromPixels
@@ -140,6 +142,31 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
     helpers.emplace_back(rows, out->h * b / bands, out->h * (b + 1) / bands);
   rows(0, out->h / bands);
   for (std::thread& t : helpers) t.join();
+  finish(out, job);
+  return true;
+}
+
+bool scale_part_rows(int source_w, int source_h, const std::function<bool(Uint8*)>& next_row,
+                     int full_w, int full_h, int x0, int y0, SDL_Surface* out,
+                     const ScaleJob& job) {
+  const Layout in{3, 0, 1, 2, -1};
+  int ux = job.flip_x ? full_w - x0 - out->w : x0;
+  int uy = job.flip_y ? full_h - y0 - out->h : y0;
+  std::vector<Tap> across = taps(source_w, full_w, ux, out->w);
+  std::vector<Tap> down = taps(source_h, full_h, uy, out->h);
+  // The two latest source rows read; the taps go down the picture, one row apart at most.
+  const std::size_t row_bytes = static_cast<std::size_t>(source_w) * 3;
+  std::vector<Uint8> rows(2 * row_bytes);
+  int read = 0;  // rows read so far; row r sits in slot r % 2
+  auto slot = [&](int r) { return rows.data() + (r % 2) * row_bytes; };
+  for (int y = 0; y < out->h; ++y) {
+    const Tap& ty = down[y];
+    while (read <= ty.second) {
+      if (!next_row(slot(read))) return false;
+      ++read;
+    }
+    scale_row(slot(ty.first), slot(ty.second), in, false, across, ty, row_of(out, y));
+  }
   finish(out, job);
   return true;
 }

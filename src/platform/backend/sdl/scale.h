@@ -5,6 +5,8 @@
 // slower for the big backgrounds a first frame shows.
 #include <SDL.h>
 
+#include <functional>
+
 namespace lk::sdl {
 
 struct ScaleJob {
@@ -22,5 +24,11 @@ bool scale_linear(SDL_Surface* source, SDL_Surface* out, const ScaleJob& job);
 // making the whole copy. `source` may also be 24-bit RGB; `out` is ARGB8888 or XRGB8888.
 bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL_Surface* out,
                 const ScaleJob& job);
+
+// The same cut as scale_part, from a source_w x source_h picture of 8-bit R, G, B bytes that
+// `next_row` hands over one row at a time, top first (false: it could not). Only two rows of
+// the picture are ever held.
+bool scale_part_rows(int source_w, int source_h, const std::function<bool(Uint8*)>& next_row,
+                     int full_w, int full_h, int x0, int y0, SDL_Surface* out, const ScaleJob& job);
 
 }  // namespace lk::sdl

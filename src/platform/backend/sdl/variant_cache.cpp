@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/backend/sdl/image_cache.h"
+#include "platform/backend/sdl/png_rows.h"
 #include "platform/backend/sdl/rotate.h"
 #include "platform/backend/sdl/scale.h"
 
@@ -141,6 +142,8 @@ const Image& VariantCache::get(const Image& source, const Shape& requested, std:
     it = variants_.emplace(key, Variant{baked, 0}).first;
   }
   it->second.last_used = frame;
+  it->second.waiting = false;
+  drawn_in_[&source] = frame;
   return it->second.image;
 }
 
@@ -168,15 +171,35 @@ Image VariantCache::bake(const Image& source, const Shape& shape, std::uint64_t 
   return Image{nullptr, out, w, h};
 }
 
-Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
-  if (!source.surface) return {};
+SDL_Surface* VariantCache::unturned_surface(bool opaque_source, const Shape& shape) {
   // An opaque copy drawn without blending is a plain row copy onto the canvas.
-  bool opaque = source.opaque && shape.tint.a == 255 && !shape.plain;
+  bool opaque = opaque_source && shape.tint.a == 255 && !shape.plain;
   bool cut = shape.part.w > 0 && shape.part.h > 0;
   int w = cut ? shape.part.w : shape.w, h = cut ? shape.part.h : shape.h;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
-      0, w, h, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32,
+                                        opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+}
+
+Image VariantCache::finish_unturned(SDL_Surface* out, const Shape& shape) {
+  bool opaque = out->format->format == SDL_PIXELFORMAT_RGB888;
+  if (shape.plain) {
+    premultiply(out);
+  } else if (opaque) {
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+  } else {
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(out, 1);
+  }
+  Image image{nullptr, out, out->w, out->h};
+  image.opaque = opaque;
+  return image;
+}
+
+Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
+  if (!source.surface) return {};
+  SDL_Surface* out = unturned_surface(source.opaque, shape);
   if (!out) return {};
+  bool cut = shape.part.w > 0 && shape.part.h > 0;
   ScaleJob job{shape.flip_x, shape.flip_y, shape.tint, source.opaque};
   // Big pictures, and any not in 32-bit pixels, go through the scaler that can cut.
   bool whole = !cut && source.surface->format->BytesPerPixel == 4 && !ImageCache::large(source);
@@ -186,17 +209,46 @@ Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
     SDL_FreeSurface(out);
     return {};
   }
-  if (shape.plain) {
-    premultiply(out);
-  } else if (opaque) {
-    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
-  } else {
-    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
-    if (!shape.plain) SDL_SetSurfaceRLE(out, 1);
+  return finish_unturned(out, shape);
+}
+
+Image VariantCache::bake_from_file(const std::string& path, int w, int h, const Shape& requested,
+                                   std::string& error) {
+  Shape shape = normalised(requested);
+  if (shape.angle != 0 || shape.w <= 0 || shape.h <= 0) {
+    error = "a turned copy";
+    return {};
   }
-  Image image{nullptr, out, w, h};
-  image.opaque = opaque;
-  return image;
+  PngRows rows(path);
+  if (rows.width() != w || rows.height() != h) {
+    error = rows.error().empty() ? "the picture changed size" : rows.error();
+    return {};
+  }
+  SDL_Surface* out = unturned_surface(true, shape);
+  if (!out) {
+    error = error_text();
+    return {};
+  }
+  bool cut = shape.part.w > 0 && shape.part.h > 0;
+  ScaleJob job{shape.flip_x, shape.flip_y, shape.tint, true};
+  if (!scale_part_rows(
+          w, h, [&](Uint8* row) { return rows.next(row); }, shape.w, shape.h,
+          cut ? shape.part.x : 0, cut ? shape.part.y : 0, out, job)) {
+    error = rows.error();
+    SDL_FreeSurface(out);
+    return {};
+  }
+  return finish_unturned(out, shape);
+}
+
+void VariantCache::adopt(const Image& source, const Shape& shape, Image baked) {
+  Key key = key_of(source, normalised(shape));
+  if (variants_.count(key) || !baked) {
+    destroy(baked);
+    return;
+  }
+  bytes_ += image_bytes(baked);
+  variants_.emplace(key, Variant{baked, 0, true});
 }
 
 template <class Pred>
@@ -213,6 +265,7 @@ void VariantCache::release_if(Pred pred) {
 }
 
 void VariantCache::forget(const Image& source) {
+  drawn_in_.erase(&source);
   release_if([&](const Key& key, const Variant&) { return key.source == &source; });
   angles_now_.clear();  // the image's address may be reused
   angles_before_.clear();
@@ -223,7 +276,8 @@ void VariantCache::trim_to(std::size_t target, std::uint64_t frame) {
   std::vector<std::pair<std::uint64_t, std::size_t>> candidates;  // last use, bytes
   candidates.reserve(variants_.size());
   for (const auto& [key, v] : variants_)
-    if (v.last_used < frame) candidates.emplace_back(v.last_used, image_bytes(v.image));
+    if (v.last_used < frame && !v.waiting)
+      candidates.emplace_back(v.last_used, image_bytes(v.image));
   std::sort(candidates.begin(), candidates.end());
   std::size_t remaining = bytes_;
   std::uint64_t cutoff = 0;
@@ -232,15 +286,26 @@ void VariantCache::trim_to(std::size_t target, std::uint64_t frame) {
     remaining -= bytes;
     cutoff = last_used + 1;
   }
-  release_if([&](const Key&, const Variant& v) { return v.last_used < cutoff; });
+  release_if([&](const Key&, const Variant& v) { return !v.waiting && v.last_used < cutoff; });
 }
 
 void VariantCache::sweep(std::uint64_t frame) {
-  release_if([&](const Key&, const Variant& v) { return frame - v.last_used > kEvictAfterFrames; });
+  release_if([&](const Key&, const Variant& v) {
+    return !v.waiting && frame - v.last_used > kEvictAfterFrames;
+  });
+}
+
+void VariantCache::sweep_big(std::uint64_t frame, bool covered) {
+  release_if([&](const Key& key, const Variant& v) {
+    if (v.waiting || v.last_used >= frame || image_bytes(v.image) < kBigBytes) return false;
+    if (!covered && frame - v.last_used > kBigIdleFrames) return true;
+    auto it = drawn_in_.find(key.source);
+    return it != drawn_in_.end() && it->second == frame;
+  });
 }
 
 void VariantCache::sweep_unused_since(std::uint64_t frame) {
-  release_if([&](const Key&, const Variant& v) { return v.last_used < frame; });
+  release_if([&](const Key&, const Variant& v) { return !v.waiting && v.last_used < frame; });
   angles_now_.clear();
   angles_before_.clear();
 }

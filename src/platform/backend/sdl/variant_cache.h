@@ -5,6 +5,7 @@
 // colour-modulated blits are several times slower than plain alpha blits; a baked copy is a
 // single fast blit, frame after frame.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,11 +47,26 @@ class VariantCache {
   // and tint was drawn in the frame before a few degrees off, and not at this very angle. Such
   // a sprite is better drawn from coarser, shared turns than baked anew every frame.
   bool turning(const Image& source, const Shape& shape, std::uint64_t frame);
+  // An unturned copy of a big picture made straight from its file, row by row, so that its
+  // pixels are never all held: `w` x `h` is the picture's size. Empty (and `error` says why)
+  // when the file is not a plain RGB PNG of that size (see PngRows) or is broken.
+  static Image bake_from_file(const std::string& path, int w, int h, const Shape& shape,
+                              std::string& error);
+  // Takes `baked` (see bake_from_file) as the copy of `source` in `shape`, kept by the sweeps
+  // until first drawn.
+  void adopt(const Image& source, const Shape& shape, Image baked);
   // Drops every copy of an image that is about to be freed.
   void forget(const Image& source);
   void sweep(std::uint64_t frame);
   // Releases every copy not drawn in `frame`.
   void sweep_unused_since(std::uint64_t frame);
+  // Releases the big copies (kBigBytes and up) not drawn in `frame` of pictures drawn another
+  // way in it (a panel growing or shrinking would otherwise leave a big copy behind at every
+  // step), and, unless `covered` (what a full-view cover hides comes back with it), those not
+  // drawn for kBigIdleFrames (a closed panel).
+  void sweep_big(std::uint64_t frame, bool covered);
+  static constexpr std::size_t kBigBytes = 256u << 10;
+  static constexpr std::uint64_t kBigIdleFrames = 6;
   std::size_t size() const { return variants_.size(); }
   std::size_t bytes() const { return bytes_; }
 
@@ -75,10 +91,14 @@ class VariantCache {
   struct Variant {
     Image image;
     std::uint64_t last_used = 0;
+    bool waiting = false;  // made ahead for a scene to come: kept until first drawn
   };
 
   Image bake(const Image& source, const Shape& shape, std::uint64_t frame);
   static Image bake_unturned(const Image& source, const Shape& shape);
+  // The surface an unturned copy is made in, and the copy once its pixels are in.
+  static SDL_Surface* unturned_surface(bool opaque_source, const Shape& shape);
+  static Image finish_unturned(SDL_Surface* out, const Shape& shape);
   template <class Pred>
   void release_if(Pred pred);
   void trim_to(std::size_t target, std::uint64_t frame);
@@ -87,6 +107,8 @@ class VariantCache {
   // Angles each look (a key without its angle) was turned to, this frame and the one before.
   std::unordered_map<Key, std::vector<int>, KeyHash> angles_now_, angles_before_;
   std::uint64_t angles_frame_ = 0;
+  // The frame each source was last drawn in.
+  std::unordered_map<const Image*, std::uint64_t> drawn_in_;
   std::size_t bytes_ = 0;
 };
 

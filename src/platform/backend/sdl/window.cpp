@@ -44,6 +44,7 @@ class SdlWindow final : public Window {
   }
 
   ~SdlWindow() override {
+    prepared_.clear_to_go();
     painter_.reset();
     offscreen_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -73,11 +74,13 @@ class SdlWindow final : public Window {
     } else {
       hand_over_prepared();
       painter_->paint(list);
+      after_paint();
     }
     SDL_RenderPresent(renderer_);
   }
 
   void prepare(const std::vector<std::string>& picture_files) override {
+    prepared_.ask();
     scene_coming_ = true;
     prepared_.prepare(picture_files);
   }
@@ -161,6 +164,7 @@ class SdlWindow final : public Window {
       painter_->retarget(pixels);  // a resized window gets new pixels
       hand_over_prepared();
       painter_->paint(list);
+      after_paint();
       return;
     }
     painter_.reset();
@@ -172,12 +176,32 @@ class SdlWindow final : public Window {
 
   // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
   void hand_over_prepared() {
-    if (painter_ && scene_coming_.exchange(false)) painter_->expect_new_scene();
+    if (scene_coming_.exchange(false)) {
+      if (painter_) painter_->expect_new_scene();
+      frames_to_clear_ = painter_ ? kFramesToClear : 0;
+      if (!painter_) prepared_.clear_to_go();
+    }
     for (auto& [path, decoded] : prepared_.take()) {
       if (painter_)
         painter_->adopt_decoded(path, std::move(decoded));
       else if (decoded.surface)
         SDL_FreeSurface(decoded.surface);
+    }
+    for (sdl::PreparedPictures::Cut& cut : prepared_.take_cuts()) {
+      if (painter_)
+        painter_->adopt_cut(cut.path, cut.w, cut.h, cut.shape, cut.image);
+      else
+        sdl::destroy(cut.image);
+    }
+  }
+
+  // The loader's worker decodes a coming scene's big pictures once the painter has let go of
+  // what the loading screen hides, or after a few frames without such a screen.
+  void after_paint() {
+    for (auto& [path, shape] : painter_->take_cuts()) prepared_.remember(path, shape);
+    if (frames_to_clear_ > 0 && (!painter_->letting_go() || --frames_to_clear_ == 0)) {
+      frames_to_clear_ = 0;
+      prepared_.clear_to_go();
     }
   }
 
@@ -213,6 +237,8 @@ class SdlWindow final : public Window {
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
   sdl::PreparedPictures prepared_;
   std::atomic<bool> scene_coming_{false};  // set by a loader's worker
+  static constexpr int kFramesToClear = 3;
+  int frames_to_clear_ = 0;
   SDL_Texture* frame_ = nullptr;
   int frame_w_ = 0, frame_h_ = 0;
   Vec2 pointer_;
