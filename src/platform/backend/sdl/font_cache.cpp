@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/font_cache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,11 +16,29 @@ namespace {
 
 // The process's opened fonts. Font files are parsed once per size whoever draws or measures;
 // the fonts close when the last cache goes. A file that cannot be opened is warned about once.
+// A session meets dozens of sizes (every label size times each canvas scale) but a scene needs
+// fewer, so the least recently used closes once there are more than kMax; opening one again
+// costs about half a millisecond, and only when a label is rasterised or measured anew.
 struct OpenFonts {
+  static constexpr std::size_t kMax = 20;
+  struct Opened {
+    TTF_Font* font = nullptr;
+    std::uint64_t used = 0;
+  };
   std::mutex lock;
   int caches = 0;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::uint64_t uses = 0;
+  std::map<std::pair<std::string, int>, Opened> fonts;
   std::set<std::string> missing;
+
+  void close_least_used() {
+    auto oldest = std::min_element(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
+      return a.second.used < b.second.used;
+    });
+    if (oldest == fonts.end()) return;
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    fonts.erase(oldest);
+  }
 };
 
 OpenFonts& open_fonts() {
@@ -42,7 +61,7 @@ FontCache::~FontCache() {
     std::lock_guard hold(all.lock);
     if (--all.caches == 0) {
       for (auto& [key, f] : all.fonts)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
       all.fonts.clear();
     }
   }
@@ -56,7 +75,10 @@ TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
       requested.empty() || all.missing.contains(requested) ? std::string(kDefaultFont) : requested;
   auto key = std::make_pair(path, pixel_size);
   auto it = all.fonts.find(key);
-  if (it != all.fonts.end()) return it->second;
+  if (it != all.fonts.end()) {
+    it->second.used = ++all.uses;
+    return it->second.font;
+  }
   // SDL_ttf sizes are points at 72 dpi, where a point is a pixel.
   TTF_Font* opened = TTF_OpenFont(path.c_str(), pixel_size);
   if (!opened && path != kDefaultFont) {
@@ -66,7 +88,9 @@ TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
     return font(kDefaultFont, pixel_size);
   }
   if (!opened) log_.warning("default font could not be opened: " + error_text());
-  all.fonts.emplace(std::move(key), opened);
+  // The font handed out last stays open: the caller uses it before asking for another.
+  while (all.fonts.size() >= OpenFonts::kMax) all.close_least_used();
+  all.fonts.emplace(std::move(key), OpenFonts::Opened{opened, ++all.uses});
   return opened;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Fonts by (file, pixel size), falling back to DejaVu Sans when a file is missing, and
 // rasterising of labels in white (tinted later, when drawn). The opened fonts are shared by
-// every cache of the process (the window's, the text measurer's): one costs about 200 KB, and
-// the interface asks for dozens of sizes.
+// every cache of the process (the window's, the text measurer's) and bounded in number: one
+// costs about 200 KB, and a session asks for dozens of sizes.
 #include <SDL_ttf.h>
 
 #include <string>
