@@ -38,6 +38,9 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
   // buffer from 64 KiB up in a mapping of its own, handed back whole when freed; glibc's
   // moving one would soon put them on the heap, which keeps its high-water mark for good.
   if (software_target) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  // Every thread that allocates (the loader's worker, the decoders, SDL's own) would get a heap
+  // of its own, each with its own high-water mark; two are plenty for a few decodes at once.
+  if (software_target) mallopt(M_ARENA_MAX, 2);
 #endif
 }
 
