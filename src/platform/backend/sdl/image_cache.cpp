@@ -83,53 +83,53 @@ const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
   return it->second.image ? &it->second.image : nullptr;
 }
 
-ImageCache::Sprite* ImageCache::entry_of(const Image* sprite) {
-  for (auto& [path, entry] : sprites_)
-    if (&entry.image == sprite) return &entry;
-  return nullptr;
+ImageCache::Sprites::iterator ImageCache::entry_of(const Image* sprite) {
+  auto it = sprites_.begin();
+  while (it != sprites_.end() && &it->second.image != sprite) ++it;
+  return it;
+}
+
+void ImageCache::free_pixels(Sprite& entry) {
+  SDL_FreeSurface(entry.image.surface);
+  entry.image.surface = nullptr;
+  entry.image.dropped = true;
 }
 
 void ImageCache::drop_source(const Image* sprite) {
-  auto it = sprites_.begin();
-  while (it != sprites_.end() && &it->second.image != sprite) ++it;
+  auto it = entry_of(sprite);
   if (it == sprites_.end()) return;
   Sprite* entry = &it->second;
   if (entry->keep || !entry->image.surface) return;
   if (!texture_renderer_ && entry->image.surface->format->BytesPerPixel == 3 && large(*sprite) &&
       PngRows(it->first).width() == sprite->w)
     unheld_[it->first] = {sprite->w, sprite->h};
-  SDL_FreeSurface(entry->image.surface);
-  entry->image.surface = nullptr;
-  entry->image.dropped = true;
+  free_pixels(*entry);
 }
 
 bool ImageCache::restore(const Image* sprite) {
-  for (auto& [path, entry] : sprites_) {
-    if (&entry.image != sprite) continue;
-    if (entry.image.surface) return true;
-    Image image = finish(path, decode(path, !texture_renderer_));
-    if (!image.surface) {
-      destroy(image);
-      return false;
-    }
-    entry.image = image;
-    entry.keep = true;
-    return true;
+  auto it = entry_of(sprite);
+  if (it == sprites_.end()) return false;
+  Sprite& entry = it->second;
+  if (entry.image.surface) return true;
+  Image image = finish(it->first, decode(it->first, !texture_renderer_));
+  if (!image.surface) {
+    destroy(image);
+    return false;
   }
-  return false;
+  entry.image = image;
+  entry.keep = true;
+  return true;
 }
 
 void ImageCache::copied(const Image* sprite, std::uint64_t frame) {
-  if (Sprite* entry = entry_of(sprite)) entry->copied_in = frame;
+  if (auto it = entry_of(sprite); it != sprites_.end()) it->second.copied_in = frame;
 }
 
 void ImageCache::drop_idle_sources(std::uint64_t frame) {
   for (auto& [path, entry] : sprites_) {
     if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
       continue;
-    SDL_FreeSurface(entry.image.surface);
-    entry.image.surface = nullptr;
-    entry.image.dropped = true;
+    free_pixels(entry);
     entry.keep = false;
   }
 }
@@ -150,16 +150,15 @@ const Image* ImageCache::adopt_unheld(const std::string& path, int w, int h) {
 }
 
 bool ImageCache::streams(const Image* sprite, std::uint64_t frame) {
-  for (auto& [path, entry] : sprites_) {
-    if (&entry.image != sprite) continue;
-    if (entry.image.surface || !unheld_.contains(path) ||
-        (entry.streamed && frame - entry.streamed_in < kStreamAgainAfterFrames))
-      return false;
-    entry.streamed = true;
-    entry.streamed_in = frame;
-    return true;
-  }
-  return false;
+  auto it = entry_of(sprite);
+  if (it == sprites_.end()) return false;
+  Sprite& entry = it->second;
+  if (entry.image.surface || !unheld_.contains(it->first) ||
+      (entry.streamed && frame - entry.streamed_in < kStreamAgainAfterFrames))
+    return false;
+  entry.streamed = true;
+  entry.streamed_in = frame;
+  return true;
 }
 
 void ImageCache::trim(std::uint64_t frame, const std::function<void(const Image&)>& released,

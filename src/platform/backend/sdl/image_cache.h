@@ -147,7 +147,11 @@ class ImageCache {
   static constexpr unsigned kPreloadThreads = 4;
   // On the renderer's thread: the cached image, with the failure warned about.
   Image finish(const std::string& path, Decoded decoded);
-  Sprite* entry_of(const Image* sprite);
+  using Sprites = std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>>;
+  // The entry (and its path) holding `sprite`, or end().
+  Sprites::iterator entry_of(const Image* sprite);
+  // Frees a sprite's pixels; they can be decoded again (see restore).
+  static void free_pixels(Sprite& entry);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
   // this cache hands out.
@@ -157,7 +161,7 @@ class ImageCache {
   Log& log_;
   FontCache fonts_;
   // Failures are stored as empty images, so they are neither retried nor warned about again.
-  std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>> sprites_;
+  Sprites sprites_;
   std::unordered_map<Key, Label, KeyHash, KeyEqual> labels_;
   // Big plain RGB PNGs seen so far: loaded again, they hold no pixels.
   std::unordered_map<std::string, Size, StringHash, std::equal_to<>> unheld_;

@@ -29,12 +29,16 @@ void PreparedPictures::remember(const std::string& path, const Shape& shape) {
 }
 
 void PreparedPictures::prepare(const std::vector<std::string>& files) {
-  std::vector<std::string> big;
+  struct Big {
+    const std::string& file;
+    int w = 0, h = 0;
+  };
+  std::vector<Big> big;
   for (const std::string& file : files) {
     int w = 0, h = 0;
     if (PngRows::size_of(file, w, h) &&
         std::uint64_t(w) * std::uint64_t(h) * 4 >= ImageCache::kLargeBytes)
-      big.push_back(file);
+      big.push_back({file, w, h});
   }
   if (big.empty()) return;
   {
@@ -42,7 +46,7 @@ void PreparedPictures::prepare(const std::vector<std::string>& files) {
     const std::uint64_t ticket = asked_;
     cleared_cv_.wait_for(lock, kMaxWait, [&] { return cleared_ >= ticket; });
   }
-  for (const std::string& file : big) {
+  for (const auto& [file, w, h] : big) {
     Shape shape;
     bool shown = false;
     {
@@ -52,8 +56,6 @@ void PreparedPictures::prepare(const std::vector<std::string>& files) {
         shown = true;
       }
     }
-    int w = 0, h = 0;
-    PngRows::size_of(file, w, h);
     std::string error;
     if (shown) {
       Image cut = VariantCache::bake_from_file(file, w, h, shape, error);
