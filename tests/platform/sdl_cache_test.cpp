@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -313,23 +316,101 @@ TEST_F(SdlCache, BigPictureBrokenBeforeItIsShownAgainIsWarnedAbout) {
   EXPECT_TRUE(near(canvas->pixel(100, 80), {1, 0, 1, 1})) << describe(canvas->pixel(100, 80));
 }
 
+// SDL's own allocations, counted while a test runs: what a frame holds at its busiest shows
+// there, whereas the caches' figures only say what is left once it is drawn.
+class SdlHeap {
+ public:
+  SdlHeap() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions(on_malloc, on_calloc, on_realloc, on_free);
+  }
+  ~SdlHeap() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  // Starts a new busiest mark from what is held now.
+  void mark() { peak_ = live_; }
+  long long live() const { return live_; }
+  long long peak() const { return peak_; }
+
+ private:
+  static void add(void* p) {
+    if (!p) return;
+    live_ += static_cast<long long>(malloc_usable_size(p));
+    peak_ = std::max(peak_, live_);
+  }
+  static void remove(void* p) {
+    if (p) live_ -= static_cast<long long>(malloc_usable_size(p));
+  }
+  static void* on_malloc(size_t n) {
+    void* p = malloc_(n);
+    add(p);
+    return p;
+  }
+  static void* on_calloc(size_t n, size_t size) {
+    void* p = calloc_(n, size);
+    add(p);
+    return p;
+  }
+  static void* on_realloc(void* old, size_t n) {
+    remove(old);
+    void* p = realloc_(old, n);
+    add(p ? p : old);
+    return p;
+  }
+  static void on_free(void* p) {
+    remove(p);
+    free_(p);
+  }
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+  static inline long long live_ = 0, peak_ = 0;
+};
+
 // A panel growing frame by frame keeps only its latest big copy, and a closed one lets go of its
-// copy a few frames later: neither piles up full-size copies until the byte bound.
+// copy a few frames later: neither piles up full-size copies until the byte bound. Nor is a
+// copy ever held twice while a frame is drawn: not beside the one of the frame before, nor
+// while it is encoded for blitting.
 TEST_F(SdlCache, BigCopiesOfAGrowingOrClosedPanelDoNotPileUp) {
   std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  SdlHeap heap;
   DrawList big;
-  big.reset(800, 600);
-  auto canvas = SoftwareCanvas::create(800, 600, log);
+  big.reset(800, 640);
+  auto canvas = SoftwareCanvas::create(800, 640, log);
   ASSERT_NE(canvas, nullptr);
+  canvas->draw(big);
+  const long long before = heap.live();
   for (int step = 0; step < 20; ++step) {
-    float w = 500.0f + 10 * step, h = 400.0f + 8 * step;
-    big.commands = {sprite(panel, {400, 300}, {w, h})};
+    float w = 560.0f + 10 * step, h = 480.0f + 8 * step;
+    big.commands = {sprite(panel, {400, 320}, {w, h})};
+    heap.mark();
     canvas->draw(big);
-    EXPECT_LE(canvas->cache_stats().variant_bytes, std::size_t(w * h * 4) + 4096) << step;
+    const long long copy = static_cast<long long>(w * h * 4);
+    EXPECT_LE(canvas->cache_stats().variant_bytes, std::size_t(copy) + 4096) << step;
+    EXPECT_LE(heap.peak() - before, copy + copy / 8) << step;
   }
   big.commands.clear();
   for (int frame = 0; frame < 10; ++frame) canvas->draw(big);
   EXPECT_EQ(canvas->cache_stats().variant_bytes, 0u);
+}
+
+// Two panels of one picture at two big sizes in every frame (a popup over a page) keep both
+// copies: neither is taken for the other's previous size and made again each frame.
+TEST_F(SdlCache, OnePictureAtTwoBigSizesKeepsBothCopies) {
+  std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  SdlHeap heap;
+  DrawList big;
+  big.reset(800, 640);
+  big.commands = {sprite(panel, {400, 320}, {700, 560}), sprite(panel, {400, 320}, {400, 300})};
+  auto canvas = SoftwareCanvas::create(800, 640, log);
+  ASSERT_NE(canvas, nullptr);
+  canvas->draw(big);
+  for (int frame = 0; frame < 5; ++frame) {
+    const long long before = heap.live();
+    heap.mark();
+    canvas->draw(big);
+    EXPECT_LT(heap.peak() - before, 64 * 1024) << frame;
+    EXPECT_EQ(canvas->cache_stats().variants, 2u) << frame;
+  }
 }
 
 // What lies under an opaque command over the whole view (a loading screen) is not drawn, and

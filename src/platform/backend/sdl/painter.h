@@ -53,6 +53,8 @@ class Painter {
   bool outside_view(Vec2 center, Vec2 size, float angle) const;
   // The frame's new pictures from command `from` on, decoded side by side before drawing starts.
   void preload_sprites(const DrawList& list, std::size_t from);
+  // Before `image` gets a new big copy: its big copies drawn in no look of this frame go first.
+  void release_unwanted_big_copies(const Image& image, std::string_view sprite);
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
   // A one-colour picture, filled without any copy of it.
@@ -84,6 +86,9 @@ class Painter {
   ImageCache images_;
   VariantCache variants_;
   std::vector<std::string_view> wanted_;
+  // The frame's big sprites and how each is drawn; `looks_` is scratch for one of them.
+  std::vector<std::pair<std::string_view, Shape>> big_looks_;
+  std::vector<Shape> looks_;
   std::map<std::string, Shape, std::less<>> cuts_;  // the latest of each picture
 };
 
