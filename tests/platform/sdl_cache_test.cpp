@@ -3,10 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "platform/log.h"
 #include "platform/video.h"
+#include "sdl_heap.h"
 
 namespace lk {
 namespace {
@@ -315,56 +314,6 @@ TEST_F(SdlCache, BigPictureBrokenBeforeItIsShownAgainIsWarnedAbout) {
   EXPECT_TRUE(warned);
   EXPECT_TRUE(near(canvas->pixel(100, 80), {1, 0, 1, 1})) << describe(canvas->pixel(100, 80));
 }
-
-// SDL's own allocations, counted while a test runs: what a frame holds at its busiest shows
-// there, whereas the caches' figures only say what is left once it is drawn.
-class SdlHeap {
- public:
-  SdlHeap() {
-    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-    SDL_SetMemoryFunctions(on_malloc, on_calloc, on_realloc, on_free);
-  }
-  ~SdlHeap() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
-  // Starts a new busiest mark from what is held now.
-  void mark() { peak_ = live_; }
-  long long live() const { return live_; }
-  long long peak() const { return peak_; }
-
- private:
-  static void add(void* p) {
-    if (!p) return;
-    live_ += static_cast<long long>(malloc_usable_size(p));
-    peak_ = std::max(peak_, live_);
-  }
-  static void remove(void* p) {
-    if (p) live_ -= static_cast<long long>(malloc_usable_size(p));
-  }
-  static void* on_malloc(size_t n) {
-    void* p = malloc_(n);
-    add(p);
-    return p;
-  }
-  static void* on_calloc(size_t n, size_t size) {
-    void* p = calloc_(n, size);
-    add(p);
-    return p;
-  }
-  static void* on_realloc(void* old, size_t n) {
-    remove(old);
-    void* p = realloc_(old, n);
-    add(p ? p : old);
-    return p;
-  }
-  static void on_free(void* p) {
-    remove(p);
-    free_(p);
-  }
-  static inline SDL_malloc_func malloc_ = nullptr;
-  static inline SDL_calloc_func calloc_ = nullptr;
-  static inline SDL_realloc_func realloc_ = nullptr;
-  static inline SDL_free_func free_ = nullptr;
-  static inline long long live_ = 0, peak_ = 0;
-};
 
 // A panel growing frame by frame keeps only its latest big copy, and a closed one lets go of its
 // copy a few frames later: neither piles up full-size copies until the byte bound. Nor is a
