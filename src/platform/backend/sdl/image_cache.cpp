@@ -106,6 +106,47 @@ void ImageCache::drop_source(const Image* sprite) {
   free_pixels(*entry);
 }
 
+ImageCache::Labels::iterator ImageCache::label_of(const Image* label) {
+  auto it = labels_.begin();
+  while (it != labels_.end() && &it->second.image != label) ++it;
+  return it;
+}
+
+void ImageCache::free_pixels(Label& entry) {
+  SDL_FreeSurface(entry.image.surface);
+  entry.image.surface = nullptr;
+  entry.image.dropped = true;
+}
+
+void ImageCache::drop_label_source(const Image* label) {
+  auto it = label_of(label);
+  if (it != labels_.end() && !it->second.keep && it->second.image.surface)
+    free_pixels(it->second);
+}
+
+bool ImageCache::restore_label(const Image* label) {
+  auto it = label_of(label);
+  if (it == labels_.end()) return false;
+  Label& entry = it->second;
+  if (entry.image.surface) return true;
+  const Key& key = it->first;
+  SDL_Surface* again = fonts_.render(key.font, key.size, key.align, key.text);
+  // The same text in the same font comes out the same; anything else is not this label.
+  if (!again || again->w != entry.image.w || again->h != entry.image.h) {
+    if (again) SDL_FreeSurface(again);
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(again, SDL_BLENDMODE_BLEND);
+  entry.image.surface = again;
+  entry.image.dropped = false;
+  entry.keep = true;
+  return true;
+}
+
+void ImageCache::label_copied(const Image* label, std::uint64_t frame) {
+  if (auto it = label_of(label); it != labels_.end()) it->second.copied_in = frame;
+}
+
 bool ImageCache::restore(const Image* sprite) {
   auto it = entry_of(sprite);
   if (it == sprites_.end()) return false;
@@ -127,6 +168,12 @@ void ImageCache::copied(const Image* sprite, std::uint64_t frame) {
 
 void ImageCache::drop_idle_sources(std::uint64_t frame) {
   for (auto& [path, entry] : sprites_) {
+    if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
+      continue;
+    free_pixels(entry);
+    entry.keep = false;
+  }
+  for (auto& [key, entry] : labels_) {
     if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
       continue;
     free_pixels(entry);

@@ -102,6 +102,8 @@ void Painter::tidy(int scene) {
   auto forget = [&](const Image& image) { variants_.forget(image); };
   for (const Image* image : copied_) images_.drop_source(image);
   copied_.clear();
+  for (const Image* image : copied_labels_) images_.drop_label_source(image);
+  copied_labels_.clear();
   if (covered_ && let_go_of_hidden_ && scene == scene_) {
     // A scene is on its way behind a cover (its loading screen): what the cover hides goes
     // now, before the new scene's pictures arrive.
@@ -271,7 +273,9 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
   bool fresh = !as_it_is && !variants_.has(image, shape);
   if (fresh && !sprite.empty() && std::size_t(w) * std::size_t(h) * 4 >= VariantCache::kBigBytes)
     release_unwanted_big_copies(image, sprite);
-  if (fresh && image.dropped && !copy_from_file(image, sprite, shape) && !images_.restore(&image)) {
+  const bool label = sprite.empty();
+  if (fresh && image.dropped && !copy_from_file(image, sprite, shape) &&
+      !(label ? images_.restore_label(&image) : images_.restore(&image))) {
     // Its file broke since it was first read (that is warned about): shown as missing.
     if (!sprite.empty())
       draw_rect(center, size, angle,
@@ -286,7 +290,10 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     cuts_.insert_or_assign(std::string(sprite), shape);
     images_.drop_source(&image);
   }
-  if (fresh && !sprite.empty()) {
+  if (fresh && label) {
+    copied_labels_.push_back(&image);
+    images_.label_copied(&image, frame_);
+  } else if (fresh) {
     copied_.push_back(&image);
     images_.copied(&image, frame_);
   }

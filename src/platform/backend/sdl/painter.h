@@ -60,7 +60,7 @@ class Painter {
   // A one-colour picture, filled without any copy of it.
   void draw_solid(Vec2 center, Vec2 size, float angle, Color color);
   void draw_text(const DrawCommand& c);
-  // A sprite's pixels may be freed once copied; a label's stay.
+  // A sprite's or label's (no `sprite` path) pixels may be freed once copied.
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
                   Color color, std::string_view sprite = {});
   // A copy of a big picture whose pixels are not held, made straight from its file.
@@ -82,7 +82,8 @@ class Painter {
   int scene_ = -1;
   bool covered_ = false;  // this frame started from a cover
   bool let_go_of_hidden_ = false;
-  std::vector<const Image*> copied_;  // sprites first copied this frame
+  std::vector<const Image*> copied_;         // sprites first copied this frame
+  std::vector<const Image*> copied_labels_;  // and labels
   ImageCache images_;
   VariantCache variants_;
   std::vector<std::string_view> wanted_;
