@@ -83,16 +83,30 @@ const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
   return it->second.image ? &it->second.image : nullptr;
 }
 
-ImageCache::Sprites::iterator ImageCache::entry_of(const Image* sprite) {
-  auto it = sprites_.begin();
-  while (it != sprites_.end() && &it->second.image != sprite) ++it;
+namespace {
+
+// The entry of `entries` (sprites or labels) holding `image`, or end().
+template <class Entries>
+typename Entries::iterator entry_holding(Entries& entries, const Image* image) {
+  auto it = entries.begin();
+  while (it != entries.end() && &it->second.image != image) ++it;
   return it;
 }
 
-void ImageCache::free_pixels(Sprite& entry) {
-  SDL_FreeSurface(entry.image.surface);
-  entry.image.surface = nullptr;
-  entry.image.dropped = true;
+}  // namespace
+
+ImageCache::Sprites::iterator ImageCache::entry_of(const Image* sprite) {
+  return entry_holding(sprites_, sprite);
+}
+
+ImageCache::Labels::iterator ImageCache::label_of(const Image* label) {
+  return entry_holding(labels_, label);
+}
+
+void ImageCache::free_pixels(Image& image) {
+  SDL_FreeSurface(image.surface);
+  image.surface = nullptr;
+  image.dropped = true;
 }
 
 void ImageCache::drop_source(const Image* sprite) {
@@ -103,25 +117,13 @@ void ImageCache::drop_source(const Image* sprite) {
   if (!texture_renderer_ && entry->image.surface->format->BytesPerPixel == 3 && large(*sprite) &&
       PngRows(it->first).width() == sprite->w)
     unheld_[it->first] = {sprite->w, sprite->h};
-  free_pixels(*entry);
-}
-
-ImageCache::Labels::iterator ImageCache::label_of(const Image* label) {
-  auto it = labels_.begin();
-  while (it != labels_.end() && &it->second.image != label) ++it;
-  return it;
-}
-
-void ImageCache::free_pixels(Label& entry) {
-  SDL_FreeSurface(entry.image.surface);
-  entry.image.surface = nullptr;
-  entry.image.dropped = true;
+  free_pixels(entry->image);
 }
 
 void ImageCache::drop_label_source(const Image* label) {
   auto it = label_of(label);
   if (it != labels_.end() && !it->second.keep && it->second.image.surface)
-    free_pixels(it->second);
+    free_pixels(it->second.image);
 }
 
 bool ImageCache::restore_label(const Image* label) {
@@ -170,13 +172,13 @@ void ImageCache::drop_idle_sources(std::uint64_t frame) {
   for (auto& [path, entry] : sprites_) {
     if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
       continue;
-    free_pixels(entry);
+    free_pixels(entry.image);
     entry.keep = false;
   }
   for (auto& [key, entry] : labels_) {
     if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
       continue;
-    free_pixels(entry);
+    free_pixels(entry.image);
     entry.keep = false;
   }
 }

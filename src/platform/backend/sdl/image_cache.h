@@ -161,9 +161,8 @@ class ImageCache {
   Sprites::iterator entry_of(const Image* sprite);
   using Labels = std::unordered_map<Key, Label, KeyHash, KeyEqual>;
   Labels::iterator label_of(const Image* label);
-  // Frees a sprite's pixels; they can be decoded again (see restore).
-  static void free_pixels(Sprite& entry);
-  static void free_pixels(Label& entry);
+  // Frees a sprite's or label's pixels; they can be made again (see restore, restore_label).
+  static void free_pixels(Image& image);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
   // this cache hands out.
