@@ -207,4 +207,32 @@ void BM_SoftwareFrameColdMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrameColdMenu)->Unit(benchmark::kMillisecond);
 
+// A popup over the menu: the full-screen background under a see-through panel of 1109x614 (the
+// level selection's card), steady (0) or growing by a few pixels every frame as it opens (1).
+void BM_SoftwareFramePanel(benchmark::State& state) {
+  fs::path dir = fs::temp_directory_path() / ("lk_render_panel_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string background = write_picture(dir / "menu_bg.png", 1280, 720, false);
+  std::string panel = write_picture(dir / "panel.png", 256, 256, true);
+  const bool growing = state.range(0) != 0;
+  lk::DrawList list;
+  list.reset(1280, 720);
+  list.commands.push_back(picture(background, {640, 360}, {1280, 720}));
+  list.commands.push_back(picture(panel, {640, 360}, {1109, 614}, {1, 1, 1, 0.92f}));
+  lk::Log log;
+  log.echo = false;
+  auto canvas = lk::SoftwareCanvas::create(1280, 720, log);
+  canvas->draw(list);
+  int step = 0;
+  for (auto _ : state) {
+    if (growing) {
+      float grow = static_cast<float>(step++ % 40);
+      list.commands.back().size = {1029 + 2 * grow, 570 + grow};
+    }
+    canvas->draw(list);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SoftwareFramePanel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

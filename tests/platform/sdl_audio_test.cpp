@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL2/SDL_mixer.h>
+
 #include "platform/log.h"
 #include "platform/video.h"
+#include "sdl_heap.h"
 
 namespace lk {
 namespace {
@@ -119,6 +122,25 @@ TEST_F(SdlAudio, LongLoopsPlayAndStopLikeAnyVoice) {
   audio->stop(1);
   EXPECT_FALSE(audio->is_playing(1));
   EXPECT_TRUE(audio->is_playing(2));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// A clip is converted to the device's format in a buffer sized for the worst case, many times
+// the sound; what stays loaded is the sound itself.
+TEST_F(SdlAudio, ALoadedClipHoldsOnlyItsSound) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  const long long sound = rate / 2 * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  SdlHeap heap;
+  audio->play(1, tone, 1, false);
+  EXPECT_TRUE(audio->is_playing(1));
+  const long long loaded = heap.live();
+  EXPECT_LE(loaded, sound + sound / 8 + 16 * 1024);
+  audio->play(2, tone, 1, false);  // loaded once
+  EXPECT_LE(heap.live() - loaded, 16 * 1024);
   EXPECT_TRUE(log.lines().empty());
 }
 

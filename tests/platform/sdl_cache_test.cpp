@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/video.h"
+#include "sdl_heap.h"
 
 namespace lk {
 namespace {
@@ -314,22 +316,50 @@ TEST_F(SdlCache, BigPictureBrokenBeforeItIsShownAgainIsWarnedAbout) {
 }
 
 // A panel growing frame by frame keeps only its latest big copy, and a closed one lets go of its
-// copy a few frames later: neither piles up full-size copies until the byte bound.
+// copy a few frames later: neither piles up full-size copies until the byte bound. Nor is a
+// copy ever held twice while a frame is drawn: not beside the one of the frame before, nor
+// while it is encoded for blitting.
 TEST_F(SdlCache, BigCopiesOfAGrowingOrClosedPanelDoNotPileUp) {
   std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  SdlHeap heap;
   DrawList big;
-  big.reset(800, 600);
-  auto canvas = SoftwareCanvas::create(800, 600, log);
+  big.reset(800, 640);
+  auto canvas = SoftwareCanvas::create(800, 640, log);
   ASSERT_NE(canvas, nullptr);
+  canvas->draw(big);
+  const long long before = heap.live();
   for (int step = 0; step < 20; ++step) {
-    float w = 500.0f + 10 * step, h = 400.0f + 8 * step;
-    big.commands = {sprite(panel, {400, 300}, {w, h})};
+    float w = 560.0f + 10 * step, h = 480.0f + 8 * step;
+    big.commands = {sprite(panel, {400, 320}, {w, h})};
+    heap.mark();
     canvas->draw(big);
-    EXPECT_LE(canvas->cache_stats().variant_bytes, std::size_t(w * h * 4) + 4096) << step;
+    const long long copy = static_cast<long long>(w * h * 4);
+    EXPECT_LE(canvas->cache_stats().variant_bytes, std::size_t(copy) + 4096) << step;
+    EXPECT_LE(heap.peak() - before, copy + copy / 8) << step;
   }
   big.commands.clear();
   for (int frame = 0; frame < 10; ++frame) canvas->draw(big);
   EXPECT_EQ(canvas->cache_stats().variant_bytes, 0u);
+}
+
+// Two panels of one picture at two big sizes in every frame (a popup over a page) keep both
+// copies: neither is taken for the other's previous size and made again each frame.
+TEST_F(SdlCache, OnePictureAtTwoBigSizesKeepsBothCopies) {
+  std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  SdlHeap heap;
+  DrawList big;
+  big.reset(800, 640);
+  big.commands = {sprite(panel, {400, 320}, {700, 560}), sprite(panel, {400, 320}, {400, 300})};
+  auto canvas = SoftwareCanvas::create(800, 640, log);
+  ASSERT_NE(canvas, nullptr);
+  canvas->draw(big);
+  for (int frame = 0; frame < 5; ++frame) {
+    const long long before = heap.live();
+    heap.mark();
+    canvas->draw(big);
+    EXPECT_LT(heap.peak() - before, 64 * 1024) << frame;
+    EXPECT_EQ(canvas->cache_stats().variants, 2u) << frame;
+  }
 }
 
 // What lies under an opaque command over the whole view (a loading screen) is not drawn, and

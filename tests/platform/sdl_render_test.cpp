@@ -10,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/video.h"
+#include "sdl_heap.h"
 
 namespace lk {
 namespace {
@@ -341,6 +342,45 @@ TEST_F(SdlRender, LabelsLeftUndrawnAreReleasedWithTheirCopies) {
   EXPECT_LT(stats.labels, 450u) << "labels unused for a few hundred frames are released";
   EXPECT_LT(stats.variants, 450u);
   EXPECT_GT(ink(*canvas, 0, 80, 200, 120), 20) << "the label drawn every frame stays";
+}
+
+// A label keeps only the copy it is drawn from, as sprites do: its white rasterised text goes
+// once the copy is made. Drawn in a new colour later it is rasterised again, and looks as it
+// would on a fresh canvas.
+TEST_F(SdlRender, LabelsKeepOnlyTheCopyTheyAreDrawnFrom) {
+  list.reset(640, 480);
+  auto lines = [&](const std::string& word, Color color) {
+    list.commands.clear();
+    for (int i = 0; i < 12; ++i) {
+      DrawCommand c = label(word + " " + std::to_string(i * 1111), {320, 20.0f + i * 38},
+                            {600, 38}, TextAlign::Center);
+      c.font_size = 34;
+      c.color = color;
+      list.commands.push_back(c);
+    }
+  };
+  SdlHeap heap;
+  auto canvas = SoftwareCanvas::create(640, 480, log);
+  ASSERT_NE(canvas, nullptr);
+  lines("Warm-up", kYellow);  // the font opens and the canvas is made before counting starts
+  canvas->draw(list);
+  lines("Treasury", kYellow);
+  const long long before = heap.live();
+  canvas->draw(list);
+  const RenderCacheStats stats = canvas->cache_stats();
+  EXPECT_LE(heap.live() - before, static_cast<long long>(stats.variant_bytes) / 2 + 16 * 1024)
+      << "twelve new labels hold their copies alone (half of them are the old ones, released "
+         "later)";
+
+  lines("Treasury", kGreen);  // every label again, another colour
+  canvas->draw(list);
+  auto fresh = SoftwareCanvas::create(640, 480, log);
+  ASSERT_NE(fresh, nullptr);
+  fresh->draw(list);
+  for (int y = 0; y < 480; y += 2)
+    for (int x = 0; x < 640; x += 2)
+      ASSERT_TRUE(near(canvas->pixel(x, y), fresh->pixel(x, y), 0.0f)) << x << "," << y;
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SdlRender, CanvasFollowsTheListSize) {

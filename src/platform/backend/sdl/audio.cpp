@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,8 +116,21 @@ class SdlAudio final : public AudioOutput {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) log_.warning("sound '" + path + "' could not be loaded: " + sdl::error_text());
+    if (chunk) fit(*chunk);
     chunks_.emplace(path, chunk);
     return chunk;
+  }
+
+  // SDL_mixer converts a clip to the device's format in a buffer sized for the worst case (a
+  // 22 kHz mono clip: sixteen times the file), much of it written on the way: only the sound
+  // is kept, so that every clip of a battle does not hold three times its size for good.
+  static void fit(Mix_Chunk& chunk) {
+    if (!chunk.allocated || chunk.alen == 0) return;
+    auto* fitted = static_cast<Uint8*>(SDL_malloc(chunk.alen));
+    if (!fitted) return;
+    std::memcpy(fitted, chunk.abuf, chunk.alen);
+    SDL_free(chunk.abuf);
+    chunk.abuf = fitted;
   }
 
   Voice& voice_for(int id) {

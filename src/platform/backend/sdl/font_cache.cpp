@@ -18,9 +18,11 @@ namespace {
 // the fonts close when the last cache goes. A file that cannot be opened is warned about once.
 // A session meets dozens of sizes (every label size times each canvas scale) but a scene needs
 // fewer, so the least recently used closes once there are more than kMax; opening one again
-// costs about half a millisecond, and only when a label is rasterised or measured anew.
+// costs about half a millisecond, and only when a label is rasterised or measured anew. With 8
+// open, a campaign session opens a font again about once every two seconds (with 20, every two
+// and a half) and holds about 2 MB less.
 struct OpenFonts {
-  static constexpr std::size_t kMax = 20;
+  static constexpr std::size_t kMax = 8;
   struct Opened {
     TTF_Font* font = nullptr;
     std::uint64_t used = 0;

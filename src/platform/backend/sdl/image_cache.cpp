@@ -83,16 +83,30 @@ const Image* ImageCache::sprite(std::string_view path, std::uint64_t frame) {
   return it->second.image ? &it->second.image : nullptr;
 }
 
-ImageCache::Sprites::iterator ImageCache::entry_of(const Image* sprite) {
-  auto it = sprites_.begin();
-  while (it != sprites_.end() && &it->second.image != sprite) ++it;
+namespace {
+
+// The entry of `entries` (sprites or labels) holding `image`, or end().
+template <class Entries>
+typename Entries::iterator entry_holding(Entries& entries, const Image* image) {
+  auto it = entries.begin();
+  while (it != entries.end() && &it->second.image != image) ++it;
   return it;
 }
 
-void ImageCache::free_pixels(Sprite& entry) {
-  SDL_FreeSurface(entry.image.surface);
-  entry.image.surface = nullptr;
-  entry.image.dropped = true;
+}  // namespace
+
+ImageCache::Sprites::iterator ImageCache::entry_of(const Image* sprite) {
+  return entry_holding(sprites_, sprite);
+}
+
+ImageCache::Labels::iterator ImageCache::label_of(const Image* label) {
+  return entry_holding(labels_, label);
+}
+
+void ImageCache::free_pixels(Image& image) {
+  SDL_FreeSurface(image.surface);
+  image.surface = nullptr;
+  image.dropped = true;
 }
 
 void ImageCache::drop_source(const Image* sprite) {
@@ -103,7 +117,36 @@ void ImageCache::drop_source(const Image* sprite) {
   if (!texture_renderer_ && entry->image.surface->format->BytesPerPixel == 3 && large(*sprite) &&
       PngRows(it->first).width() == sprite->w)
     unheld_[it->first] = {sprite->w, sprite->h};
-  free_pixels(*entry);
+  free_pixels(entry->image);
+}
+
+void ImageCache::drop_label_source(const Image* label) {
+  auto it = label_of(label);
+  if (it != labels_.end() && !it->second.keep && it->second.image.surface)
+    free_pixels(it->second.image);
+}
+
+bool ImageCache::restore_label(const Image* label) {
+  auto it = label_of(label);
+  if (it == labels_.end()) return false;
+  Label& entry = it->second;
+  if (entry.image.surface) return true;
+  const Key& key = it->first;
+  SDL_Surface* again = fonts_.render(key.font, key.size, key.align, key.text);
+  // The same text in the same font comes out the same; anything else is not this label.
+  if (!again || again->w != entry.image.w || again->h != entry.image.h) {
+    if (again) SDL_FreeSurface(again);
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(again, SDL_BLENDMODE_BLEND);
+  entry.image.surface = again;
+  entry.image.dropped = false;
+  entry.keep = true;
+  return true;
+}
+
+void ImageCache::label_copied(const Image* label, std::uint64_t frame) {
+  if (auto it = label_of(label); it != labels_.end()) it->second.copied_in = frame;
 }
 
 bool ImageCache::restore(const Image* sprite) {
@@ -129,7 +172,13 @@ void ImageCache::drop_idle_sources(std::uint64_t frame) {
   for (auto& [path, entry] : sprites_) {
     if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
       continue;
-    free_pixels(entry);
+    free_pixels(entry.image);
+    entry.keep = false;
+  }
+  for (auto& [key, entry] : labels_) {
+    if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
+      continue;
+    free_pixels(entry.image);
     entry.keep = false;
   }
 }

@@ -58,6 +58,12 @@ class ImageCache {
   // Frees the pixels of a sprite whose copies are made, unless it was restored before. A big
   // plain RGB PNG is remembered as one: later loads of it hold no pixels (see `streams`).
   void drop_source(const Image* sprite);
+  // The same for a label (from `label`): rasterised again when another copy is needed.
+  void drop_label_source(const Image* label);
+  // Rasterises a dropped label again, for good; false when that fails.
+  bool restore_label(const Image* label);
+  // A label's pixels were just read for a new copy.
+  void label_copied(const Image* label, std::uint64_t frame);
   // Takes a big picture whose copy was made straight from its file: its entry holds no pixels.
   const Image* adopt_unheld(const std::string& path, int w, int h);
   // Whether the pixel-less big picture `sprite` may have a copy made straight from its file in
@@ -69,8 +75,9 @@ class ImageCache {
   bool restore(const Image* sprite);
   // A sprite's pixels were just read for a new copy.
   void copied(const Image* sprite, std::uint64_t frame);
-  // Frees again the pixels of sprites decoded again (see restore) but not read for a copy since
-  // long before `frame`: a battle's every unit would otherwise keep its picture for good.
+  // Frees again the pixels of sprites and labels made again (see restore) but not read for a
+  // copy since long before `frame`: a battle's every unit would otherwise keep its picture for
+  // good.
   void drop_idle_sources(std::uint64_t frame);
   static constexpr std::uint64_t kIdleSourceFrames = 600;
   // Releases sprites whose paths are not in `kept`, telling `released` about each first.
@@ -130,6 +137,8 @@ class ImageCache {
   struct Label {
     Image image;
     std::uint64_t last_used = 0;
+    bool keep = false;            // rasterised again after a drop: drawn in more than one colour
+    std::uint64_t copied_in = 0;  // the last frame its pixels were read for a copy
   };
   struct Sprite {
     Image image;
@@ -150,8 +159,10 @@ class ImageCache {
   using Sprites = std::unordered_map<std::string, Sprite, StringHash, std::equal_to<>>;
   // The entry (and its path) holding `sprite`, or end().
   Sprites::iterator entry_of(const Image* sprite);
-  // Frees a sprite's pixels; they can be decoded again (see restore).
-  static void free_pixels(Sprite& entry);
+  using Labels = std::unordered_map<Key, Label, KeyHash, KeyEqual>;
+  Labels::iterator label_of(const Image* label);
+  // Frees a sprite's or label's pixels; they can be made again (see restore, restore_label).
+  static void free_pixels(Image& image);
   static void classify(const SDL_Surface* surface, bool alpha, Image& image);
   // Takes ownership of `surface` (ARGB8888, or XRGB8888 when opaque) and makes the image kind
   // this cache hands out.
@@ -162,7 +173,7 @@ class ImageCache {
   FontCache fonts_;
   // Failures are stored as empty images, so they are neither retried nor warned about again.
   Sprites sprites_;
-  std::unordered_map<Key, Label, KeyHash, KeyEqual> labels_;
+  Labels labels_;
   // Big plain RGB PNGs seen so far: loaded again, they hold no pixels.
   std::unordered_map<std::string, Size, StringHash, std::equal_to<>> unheld_;
 };

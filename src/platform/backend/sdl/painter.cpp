@@ -102,6 +102,8 @@ void Painter::tidy(int scene) {
   auto forget = [&](const Image& image) { variants_.forget(image); };
   for (const Image* image : copied_) images_.drop_source(image);
   copied_.clear();
+  for (const Image* image : copied_labels_) images_.drop_label_source(image);
+  copied_labels_.clear();
   if (covered_ && let_go_of_hidden_ && scene == scene_) {
     // A scene is on its way behind a cover (its loading screen): what the cover hides goes
     // now, before the new scene's pictures arrive.
@@ -133,13 +135,26 @@ void Painter::let_go_of_undrawn(bool keep_waiting) {
 
 void Painter::preload_sprites(const DrawList& list, std::size_t from) {
   wanted_.clear();
+  big_looks_.clear();
   for (std::size_t i = from; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
-    if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0 &&
-        !outside_view(c.center, c.size, c.angle))
-      wanted_.push_back(c.asset);
+    if (c.kind != DrawCommand::Kind::Sprite || c.color.a <= 0 ||
+        outside_view(c.center, c.size, c.angle))
+      continue;
+    wanted_.push_back(c.asset);
+    long w = std::lround(c.size.x), h = std::lround(c.size.y);
+    if (w > 0 && h > 0 && std::size_t(w) * std::size_t(h) * 4 >= VariantCache::kBigBytes)
+      big_looks_.emplace_back(c.asset, Shape{int(w), int(h), whole_degrees(c.angle), c.flip_x,
+                                             c.flip_y, to_sdl(c.color)});
   }
   images_.preload(wanted_);
+}
+
+void Painter::release_unwanted_big_copies(const Image& image, std::string_view sprite) {
+  looks_.clear();
+  for (const auto& [asset, look] : big_looks_)
+    if (asset == sprite) looks_.push_back(look);
+  variants_.release_big_unwanted(image, frame_, looks_);
 }
 
 void Painter::draw_sprite(const DrawCommand& c) {
@@ -256,7 +271,11 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     shape.passing = true;
   }
   bool fresh = !as_it_is && !variants_.has(image, shape);
-  if (fresh && image.dropped && !copy_from_file(image, sprite, shape) && !images_.restore(&image)) {
+  if (fresh && !sprite.empty() && std::size_t(w) * std::size_t(h) * 4 >= VariantCache::kBigBytes)
+    release_unwanted_big_copies(image, sprite);
+  const bool label = sprite.empty();
+  if (fresh && image.dropped && !copy_from_file(image, sprite, shape) &&
+      !(label ? images_.restore_label(&image) : images_.restore(&image))) {
     // Its file broke since it was first read (that is warned about): shown as missing.
     if (!sprite.empty())
       draw_rect(center, size, angle,
@@ -271,7 +290,10 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     cuts_.insert_or_assign(std::string(sprite), shape);
     images_.drop_source(&image);
   }
-  if (fresh && !sprite.empty()) {
+  if (fresh && label) {
+    copied_labels_.push_back(&image);
+    images_.label_copied(&image, frame_);
+  } else if (fresh) {
     copied_.push_back(&image);
     images_.copied(&image, frame_);
   }

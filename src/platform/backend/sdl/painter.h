@@ -53,12 +53,14 @@ class Painter {
   bool outside_view(Vec2 center, Vec2 size, float angle) const;
   // The frame's new pictures from command `from` on, decoded side by side before drawing starts.
   void preload_sprites(const DrawList& list, std::size_t from);
+  // Before `image` gets a new big copy: its big copies drawn in no look of this frame go first.
+  void release_unwanted_big_copies(const Image& image, std::string_view sprite);
   void draw_sprite(const DrawCommand& c);
   void draw_rect(Vec2 center, Vec2 size, float angle, Color color);
   // A one-colour picture, filled without any copy of it.
   void draw_solid(Vec2 center, Vec2 size, float angle, Color color);
   void draw_text(const DrawCommand& c);
-  // A sprite's pixels may be freed once copied; a label's stay.
+  // A sprite's or label's (no `sprite` path) pixels may be freed once copied.
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
                   Color color, std::string_view sprite = {});
   // A copy of a big picture whose pixels are not held, made straight from its file.
@@ -80,10 +82,14 @@ class Painter {
   int scene_ = -1;
   bool covered_ = false;  // this frame started from a cover
   bool let_go_of_hidden_ = false;
-  std::vector<const Image*> copied_;  // sprites first copied this frame
+  std::vector<const Image*> copied_;         // sprites first copied this frame
+  std::vector<const Image*> copied_labels_;  // and labels
   ImageCache images_;
   VariantCache variants_;
   std::vector<std::string_view> wanted_;
+  // The frame's big sprites and how each is drawn; `looks_` is scratch for one of them.
+  std::vector<std::pair<std::string_view, Shape>> big_looks_;
+  std::vector<Shape> looks_;
   std::map<std::string, Shape, std::less<>> cuts_;  // the latest of each picture
 };
 

@@ -12,11 +12,13 @@
 namespace lk::sdl {
 namespace {
 
+constexpr std::uint64_t kPlainBit = std::uint64_t(1) << 43;
+
 std::uint64_t pack_geometry(const Shape& s) {
   return static_cast<std::uint64_t>(s.w & 0xFFFF) | static_cast<std::uint64_t>(s.h & 0xFFFF) << 16 |
          static_cast<std::uint64_t>(s.angle & 0x1FF) << 32 |
          static_cast<std::uint64_t>(s.flip_x) << 41 | static_cast<std::uint64_t>(s.flip_y) << 42 |
-         static_cast<std::uint64_t>(s.plain) << 43;
+         (s.plain ? kPlainBit : 0);
 }
 
 std::uint64_t pack_part(const SDL_Rect& r) {
@@ -167,7 +169,7 @@ Image VariantCache::bake(const Image& source, const Shape& shape, std::uint64_t 
   SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
   // Runs of transparent and opaque pixels then cost next to nothing to blit; a passing turn is
   // not blitted often enough to repay the encoding.
-  if (!shape.passing) SDL_SetSurfaceRLE(out, 1);
+  if (!shape.passing) encode_if_small(out);
   return Image{nullptr, out, w, h};
 }
 
@@ -188,11 +190,16 @@ Image VariantCache::finish_unturned(SDL_Surface* out, const Shape& shape) {
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
   } else {
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(out, 1);
+    encode_if_small(out);
   }
   Image image{nullptr, out, out->w, out->h};
   image.opaque = opaque;
   return image;
+}
+
+void VariantCache::encode_if_small(SDL_Surface* out) {
+  if (static_cast<std::size_t>(out->w) * static_cast<std::size_t>(out->h) * 4 < kUnencodedBytes)
+    SDL_SetSurfaceRLE(out, 1);
 }
 
 Image VariantCache::bake_unturned(const Image& source, const Shape& shape) {
@@ -301,6 +308,21 @@ void VariantCache::sweep_big(std::uint64_t frame, bool covered) {
     if (!covered && frame - v.last_used > kBigIdleFrames) return true;
     auto it = drawn_in_.find(key.source);
     return it != drawn_in_.end() && it->second == frame;
+  });
+}
+
+void VariantCache::release_big_unwanted(const Image& source, std::uint64_t frame,
+                                        std::span<const Shape> wanted) {
+  release_if([&](const Key& key, const Variant& v) {
+    // An upright copy kept to turn from is left to the usual sweeps.
+    if (key.source != &source || v.waiting || v.last_used >= frame || (key.geometry & kPlainBit) ||
+        image_bytes(v.image) < kBigBytes)
+      return false;
+    for (const Shape& look : wanted) {
+      Key k = key_of(source, normalised(look));
+      if (k.geometry == key.geometry && k.tint == key.tint) return false;
+    }
+    return true;
   });
 }
 

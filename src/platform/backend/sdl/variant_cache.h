@@ -1,10 +1,11 @@
 #pragma once
 // Ready-to-blit copies of surfaces for the software painter: scaled, mirrored and tinted once,
-// turned to a whole degree from that upright copy, then RLE-encoded (or, when opaque, kept for a
-// plain copy). SDL's software RenderCopyEx builds temporary surfaces on every call, and its
+// turned to a whole degree from that upright copy, then RLE-encoded (or, when opaque or very big,
+// kept for a plain copy or blend). SDL's software RenderCopyEx builds temporary surfaces on every call, and its
 // colour-modulated blits are several times slower than plain alpha blits; a baked copy is a
 // single fast blit, frame after frame.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,7 +66,15 @@ class VariantCache {
   // step), and, unless `covered` (what a full-view cover hides comes back with it), those not
   // drawn for kBigIdleFrames (a closed panel).
   void sweep_big(std::uint64_t frame, bool covered);
+  // Before a new big copy of `source` is made: releases its big copies not drawn in `frame` in
+  // none of the looks (size, turn, mirror and tint, whatever the cut) of `wanted`, the ones still
+  // to be drawn in it. A panel growing or fading in then never holds two full copies at once.
+  void release_big_unwanted(const Image& source, std::uint64_t frame,
+                            std::span<const Shape> wanted);
   static constexpr std::size_t kBigBytes = 256u << 10;
+  // A see-through copy this big is blended as it is: encoding it would hold it twice for a
+  // moment, and a translucent panel, the usual such copy, blits no faster encoded.
+  static constexpr std::size_t kUnencodedBytes = 1u << 20;
   static constexpr std::uint64_t kBigIdleFrames = 6;
   std::size_t size() const { return variants_.size(); }
   std::size_t bytes() const { return bytes_; }
@@ -99,6 +108,8 @@ class VariantCache {
   // The surface an unturned copy is made in, and the copy once its pixels are in.
   static SDL_Surface* unturned_surface(bool opaque_source, const Shape& shape);
   static Image finish_unturned(SDL_Surface* out, const Shape& shape);
+  // Marks a blended copy for run-length encoding at its first blit, unless it is very big.
+  static void encode_if_small(SDL_Surface* out);
   template <class Pred>
   void release_if(Pred pred);
   void trim_to(std::size_t target, std::uint64_t frame);
