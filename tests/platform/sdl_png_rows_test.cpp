@@ -105,15 +105,21 @@ std::string compare(SDL_Surface* a, SDL_Surface* b) {
          std::to_string(first_y);
 }
 
-TEST_P(PngRowsCut, RowByRowGivesTheWholeDecodesPixels) {
-  const CutCase& c = GetParam();
-  std::string path = write_noise("noise.png", 61, 47);
+// The cut `c` of the picture at `path`, made row by row and from the whole decode, is the same.
+void expect_same_cut(const std::string& path, const CutCase& c) {
   SDL_Surface* whole = cut_whole(path, c);
   SDL_Surface* rows = cut_rows(path, c);
-  ASSERT_TRUE(whole && rows);
-  EXPECT_EQ(compare(whole, rows), "");
+  EXPECT_TRUE(whole && rows);
+  if (whole && rows) {
+    EXPECT_EQ(compare(whole, rows), "");
+  }
   SDL_FreeSurface(whole);
   SDL_FreeSurface(rows);
+}
+
+TEST_P(PngRowsCut, RowByRowGivesTheWholeDecodesPixels) {
+  const CutCase& c = GetParam();
+  expect_same_cut(write_noise("noise.png", 61, 47), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, PngRowsCut, ::testing::ValuesIn(kCuts));
@@ -122,13 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, PngRowsCut, ::testing::ValuesIn(kCuts));
 TEST_F(PngRowsTest, TheLanePicturesShownPartIsTheSame) {
   const std::string lane = std::string(LK_DEFAULT_ASSETS) + "/sprites/world/lane.png";
   ASSERT_TRUE(fs::exists(lane));
-  const CutCase c{"lane", 2212, 1166, 466, 250, 1280, 720, false, false, kWhite};
-  SDL_Surface* whole = cut_whole(lane, c);
-  SDL_Surface* rows = cut_rows(lane, c);
-  ASSERT_TRUE(whole && rows);
-  EXPECT_EQ(compare(whole, rows), "");
-  SDL_FreeSurface(whole);
-  SDL_FreeSurface(rows);
+  expect_same_cut(lane, {"lane", 2212, 1166, 466, 250, 1280, 720, false, false, kWhite});
 }
 
 TEST_F(PngRowsTest, OtherKindsOfPictureAreNotReadThisWay) {

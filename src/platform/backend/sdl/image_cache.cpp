@@ -109,10 +109,11 @@ void ImageCache::free_pixels(Image& image) {
   image.dropped = true;
 }
 
-void ImageCache::drop_source(const Image* sprite) {
+void ImageCache::drop_source(const Image* sprite, std::uint64_t frame) {
   auto it = entry_of(sprite);
   if (it == sprites_.end()) return;
   Sprite* entry = &it->second;
+  entry->copied_in = frame;
   if (entry->keep || !entry->image.surface) return;
   if (!texture_renderer_ && entry->image.surface->format->BytesPerPixel == 3 && large(*sprite) &&
       PngRows(it->first).width() == sprite->w)
@@ -120,10 +121,11 @@ void ImageCache::drop_source(const Image* sprite) {
   free_pixels(entry->image);
 }
 
-void ImageCache::drop_label_source(const Image* label) {
+void ImageCache::drop_label_source(const Image* label, std::uint64_t frame) {
   auto it = label_of(label);
-  if (it != labels_.end() && !it->second.keep && it->second.image.surface)
-    free_pixels(it->second.image);
+  if (it == labels_.end()) return;
+  it->second.copied_in = frame;
+  if (!it->second.keep && it->second.image.surface) free_pixels(it->second.image);
 }
 
 bool ImageCache::restore_label(const Image* label) {
@@ -145,10 +147,6 @@ bool ImageCache::restore_label(const Image* label) {
   return true;
 }
 
-void ImageCache::label_copied(const Image* label, std::uint64_t frame) {
-  if (auto it = label_of(label); it != labels_.end()) it->second.copied_in = frame;
-}
-
 bool ImageCache::restore(const Image* sprite) {
   auto it = entry_of(sprite);
   if (it == sprites_.end()) return false;
@@ -164,23 +162,17 @@ bool ImageCache::restore(const Image* sprite) {
   return true;
 }
 
-void ImageCache::copied(const Image* sprite, std::uint64_t frame) {
-  if (auto it = entry_of(sprite); it != sprites_.end()) it->second.copied_in = frame;
-}
-
 void ImageCache::drop_idle_sources(std::uint64_t frame) {
-  for (auto& [path, entry] : sprites_) {
-    if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
-      continue;
-    free_pixels(entry.image);
-    entry.keep = false;
-  }
-  for (auto& [key, entry] : labels_) {
-    if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
-      continue;
-    free_pixels(entry.image);
-    entry.keep = false;
-  }
+  auto drop_idle = [frame](auto& entries) {
+    for (auto& [name, entry] : entries) {
+      if (!entry.keep || !entry.image.surface || frame - entry.copied_in <= kIdleSourceFrames)
+        continue;
+      free_pixels(entry.image);
+      entry.keep = false;
+    }
+  };
+  drop_idle(sprites_);
+  drop_idle(labels_);
 }
 
 const Image* ImageCache::adopt_unheld(const std::string& path, int w, int h) {

@@ -55,15 +55,14 @@ class ImageCache {
   static Decoded decode(const std::string& path, bool software);
   // Takes a sprite decoded elsewhere (see decode), not drawn yet.
   void adopt_decoded(const std::string& path, Decoded decoded);
-  // Frees the pixels of a sprite whose copies are made, unless it was restored before. A big
-  // plain RGB PNG is remembered as one: later loads of it hold no pixels (see `streams`).
-  void drop_source(const Image* sprite);
+  // A sprite's pixels were read for a new copy in `frame`: they are freed, unless it was
+  // restored before. A big plain RGB PNG is remembered as one: later loads of it hold no pixels
+  // (see `streams`).
+  void drop_source(const Image* sprite, std::uint64_t frame);
   // The same for a label (from `label`): rasterised again when another copy is needed.
-  void drop_label_source(const Image* label);
+  void drop_label_source(const Image* label, std::uint64_t frame);
   // Rasterises a dropped label again, for good; false when that fails.
   bool restore_label(const Image* label);
-  // A label's pixels were just read for a new copy.
-  void label_copied(const Image* label, std::uint64_t frame);
   // Takes a big picture whose copy was made straight from its file: its entry holds no pixels.
   const Image* adopt_unheld(const std::string& path, int w, int h);
   // Whether the pixel-less big picture `sprite` may have a copy made straight from its file in
@@ -73,8 +72,6 @@ class ImageCache {
   static constexpr std::uint64_t kStreamAgainAfterFrames = 60;
   // Decodes a dropped sprite again, for good; false when that fails.
   bool restore(const Image* sprite);
-  // A sprite's pixels were just read for a new copy.
-  void copied(const Image* sprite, std::uint64_t frame);
   // Frees again the pixels of sprites and labels made again (see restore) but not read for a
   // copy since long before `frame`: a battle's every unit would otherwise keep its picture for
   // good.

@@ -100,9 +100,9 @@ bool Painter::covers_view(const DrawCommand& c) {
 
 void Painter::tidy(int scene) {
   auto forget = [&](const Image& image) { variants_.forget(image); };
-  for (const Image* image : copied_) images_.drop_source(image);
+  for (const Image* image : copied_) images_.drop_source(image, frame_);
   copied_.clear();
-  for (const Image* image : copied_labels_) images_.drop_label_source(image);
+  for (const Image* image : copied_labels_) images_.drop_label_source(image, frame_);
   copied_labels_.clear();
   if (covered_ && let_go_of_hidden_ && scene == scene_) {
     // A scene is on its way behind a cover (its loading screen): what the cover hides goes
@@ -270,33 +270,27 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
     shape.angle = (degrees + kTurnStep / 2) / kTurnStep * kTurnStep % 360;
     shape.passing = true;
   }
-  bool fresh = !as_it_is && !variants_.has(image, shape);
-  if (fresh && !sprite.empty() && std::size_t(w) * std::size_t(h) * 4 >= VariantCache::kBigBytes)
-    release_unwanted_big_copies(image, sprite);
+  const bool fresh = !as_it_is && !variants_.has(image, shape);
   const bool label = sprite.empty();
+  if (fresh && !label && std::size_t(w) * std::size_t(h) * 4 >= VariantCache::kBigBytes)
+    release_unwanted_big_copies(image, sprite);
   if (fresh && image.dropped && !copy_from_file(image, sprite, shape) &&
       !(label ? images_.restore_label(&image) : images_.restore(&image))) {
     // Its file broke since it was first read (that is warned about): shown as missing.
-    if (!sprite.empty())
+    if (!label)
       draw_rect(center, size, angle,
                 {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, color.a});
     return;
   }
   const Image& baked = as_it_is ? image : variants_.get(image, shape, frame_);
   if (!baked) return;
-  if (fresh && !sprite.empty() && ImageCache::large(image) && degrees % 180 == 0) {
+  if (fresh && !label && ImageCache::large(image) && degrees % 180 == 0) {
     // A big picture's pixels go as soon as its copy is made, before the frame's other pictures
     // add theirs.
     cuts_.insert_or_assign(std::string(sprite), shape);
-    images_.drop_source(&image);
+    images_.drop_source(&image, frame_);
   }
-  if (fresh && label) {
-    copied_labels_.push_back(&image);
-    images_.label_copied(&image, frame_);
-  } else if (fresh) {
-    copied_.push_back(&image);
-    images_.copied(&image, frame_);
-  }
+  if (fresh) (label ? copied_labels_ : copied_).push_back(&image);
   SDL_Rect dst{static_cast<int>(std::lround(center.x - baked.w / 2.0f)),
                static_cast<int>(std::lround(center.y - baked.h / 2.0f)), baked.w, baked.h};
   if (shape.part.w > 0) dst = {whole.x + shape.part.x, whole.y + shape.part.y, baked.w, baked.h};

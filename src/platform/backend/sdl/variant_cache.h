@@ -1,9 +1,9 @@
 #pragma once
 // Ready-to-blit copies of surfaces for the software painter: scaled, mirrored and tinted once,
-// turned to a whole degree from that upright copy, then RLE-encoded (or, when opaque or very big,
-// kept for a plain copy or blend). SDL's software RenderCopyEx builds temporary surfaces on every call, and its
-// colour-modulated blits are several times slower than plain alpha blits; a baked copy is a
-// single fast blit, frame after frame.
+// turned to a whole degree from that upright copy, then RLE-encoded (or, when opaque or very
+// big, kept for a plain copy or blend). SDL's software RenderCopyEx builds temporary surfaces on
+// every call, and its colour-modulated blits are several times slower than plain alpha blits; a
+// baked copy is a single fast blit, frame after frame.
 #include <cstdint>
 #include <span>
 #include <string>
