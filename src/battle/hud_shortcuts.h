@@ -14,8 +14,7 @@ class HudShortcuts : public Behaviour {
  public:
   void on_update() override;
 
-  // Escape's pause: shows the pause panel and stops time unless the panel or a result panel is
-  // already shown.
+  // Escape's pause (LevelManager::pause), for the HUD's pause button.
   void Pause();
 
   // The shown button of HUD kind 0..6 (archer, warrior, assassin, commander, mage, fairy,

@@ -64,6 +64,12 @@ class LevelManager : public Singleton<LevelManager> {
   void Next();
   void BonusHealth(int bonuss);
   void CONTINUE();
+  // Whether the battle may pause now: no pause or result panel shown and no scene change
+  // pending. Every way of pausing asks this; a pause on the way out would carry the stopped
+  // clock into the next scene.
+  bool may_pause() const;
+  // Escape's pause: shows the pause panel and stops time, when the battle may pause.
+  void pause();
 
   // The win or the lose panel is up.
   bool result_shown() const;

@@ -115,6 +115,8 @@ class Engine {
   int scene_index() const { return scene_index_; }
   const std::string& scene_name() const { return scene_name_; }
   int scene_count() const;
+  // A scene load asked for and not yet swapped in (it happens at the start of a later frame).
+  bool scene_change_pending() const { return !pending_loads_.empty(); }
 
   // One frame (docs/architecture.md §2, "The frame"). `render` runs at step 7 when set.
   void run_frame(float real_dt);

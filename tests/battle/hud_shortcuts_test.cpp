@@ -118,6 +118,87 @@ TEST_F(Shortcuts, HudPauseButtonTakesTheSamePath) {
   EXPECT_EQ(g.w->time_scale(), 1);
 }
 
+// A pause key in the frame that the pause panel's way out is released: the way out wins and the
+// next scene runs, in every pair of key and button.
+TEST(ShortcutRace, APauseKeyWithMenuOrRestartLeavesARunningScene) {
+  struct Case {
+    const char* key;
+    const char* button;
+    const char* scene;
+  };
+  for (const Case c : {Case{"P", "Menu", "MainMenu"}, Case{"Space", "Menu", "MainMenu"},
+                       Case{"Escape", "Menu", "MainMenu"}, Case{"P", "Restart", "Level1"},
+                       Case{"Space", "Restart", "Level1"}, Case{"Escape", "Restart", "Level1"}}) {
+    SCOPED_TRACE(std::string(c.key) + " with " + c.button);
+    Game g;
+    g.w->start("Level1");
+    g.w.frames(1);
+    g.key("Escape");
+    g.w.frames(15);
+    g.w->input().add_event({g.w->frame() + 1,
+                            ScriptEvent::Kind::Click,
+                            "",
+                            std::string("Battle/Panels/PausePanel/Card/") + c.button,
+                            {},
+                            0});
+    g.key(c.key);  // the same frame
+    g.w.frames(2);
+    EXPECT_EQ(g.w->scene_name(), c.scene);
+    EXPECT_EQ(g.w->time_scale(), 1);
+    EXPECT_FALSE(g.shown("Battle/Panels/PausePanel"));
+    const double t = g.w->time();
+    g.w.frames(1);
+    EXPECT_GT(g.w->time(), t) << "the next scene runs";
+  }
+}
+
+// A pause key in the frame of the final kill opens the pause panel over the victory panel (the
+// keys are read before the kill lands); the pause keys and Continue still resume.
+TEST(ShortcutRace, APauseOverTheVictoryPanelResumes) {
+  for (const char* pause : {"P", "Escape"})
+    for (const char* resume : {"P", "Space", "Continue"}) {
+      SCOPED_TRACE(std::string(pause) + " then " + resume);
+      Game g;
+      g.w->start("Level1");
+      g.w.frames(1);
+      LevelManager& lm = *LevelManager::Instance();
+      g.key(pause);
+      lm.Win();  // the last enemy falls later in that frame
+      ASSERT_TRUE(g.shown("Battle/Panels/PausePanel"));
+      ASSERT_TRUE(lm.result_shown());
+      g.w.frames(15);
+      if (std::string(resume) == "Continue")
+        g.click("Battle/Panels/PausePanel/Card/Continue");
+      else
+        g.key(resume);
+      EXPECT_FALSE(g.shown("Battle/Panels/PausePanel"));
+      EXPECT_EQ(g.w->time_scale(), 1);
+      EXPECT_TRUE(lm.result_shown());
+      g.key("P");  // over the victory panel alone nothing pauses
+      EXPECT_FALSE(g.shown("Battle/Panels/PausePanel"));
+      EXPECT_EQ(g.w->time_scale(), 1);
+    }
+}
+
+// The one rule for every way of pausing: never under a shown panel or on the way to another
+// scene.
+TEST_F(Shortcuts, ABattleMayPauseOnlyWithNoPanelAndNoSceneChangePending) {
+  start(1000);
+  EXPECT_TRUE(lm().may_pause());
+  lm().PAUSEPANEL->set_active(true);
+  EXPECT_FALSE(lm().may_pause()) << "already paused";
+  lm().CONTINUE();
+  lm().Lose();
+  EXPECT_FALSE(lm().may_pause()) << "a result panel";
+  start(1000);
+  ASSERT_TRUE(lm().may_pause());
+  g.w->load_scene("MainMenu");
+  EXPECT_FALSE(lm().may_pause()) << "a scene change pending";
+  lm().pause();
+  EXPECT_EQ(g.w->time_scale(), 1);
+  EXPECT_FALSE(lm().PAUSEPANEL->active_in_hierarchy());
+}
+
 // Leaving a paused battle through its panel resumes time first, so the next scene runs.
 TEST_F(Shortcuts, MenuFromThePausePanelDoesNotOpenFrozen) {
   start(1000);
