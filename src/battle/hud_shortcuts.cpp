@@ -63,9 +63,16 @@ void HudShortcuts::on_update() {
     return;
   }
   if (!lm || panel_covers_hud(*lm)) return;
+  UiSystem& ui = engine().ui();
   for (std::size_t k = 0; k < kKeys.size(); ++k) {
     if (!in.get_key_down(kKeys[k])) continue;
-    if (Button* b = shown_button(static_cast<int>(k)); b && b->interactable) b->click();
+    Button* b = shown_button(static_cast<int>(k));
+    if (!b) continue;
+    // A key the button turns away is answered as a turned-away press is.
+    if (ui.refuses_click(*b))
+      b->refuse();
+    else if (b->interactable)
+      b->click();
   }
 }
 

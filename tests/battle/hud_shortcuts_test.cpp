@@ -8,11 +8,14 @@
 #include "battle/ui_control.h"
 #include "combat/warrior.h"
 #include "content/game_world.h"
+#include "menus/refusal_feedback.h"
+#include "platform/audio.h"
 
 namespace lk::test {
 namespace {
 
-struct Shortcuts : ::testing::Test {
+// The first level with this much gold, and what the keys did.
+struct Level1Hud {
   void start(int gold) {
     g.w->start("Level1");
     g.w.frames(1);
@@ -20,6 +23,11 @@ struct Shortcuts : ::testing::Test {
     UIControl::Instance()->UIUPDATE();
   }
   LevelManager& lm() { return *LevelManager::Instance(); }
+  size_t refusal_sounds() {
+    size_t n = 0;
+    for (const SoundPlay& s : g.w->audio().plays()) n += s.name == "Refuse";
+    return n;
+  }
   int units() {
     int n = 0;
     for (Warrior* w : g.w->find_all<Warrior>()) n += w != nullptr;
@@ -27,6 +35,8 @@ struct Shortcuts : ::testing::Test {
   }
   Game g;
 };
+
+struct Shortcuts : ::testing::Test, Level1Hud {};
 
 struct KeyCase {
   const char* key;
@@ -66,6 +76,28 @@ TEST_F(Shortcuts, DigitOfAButtonThatCannotBePressedDoesNothing) {
   g.key("2");
   EXPECT_EQ(units(), 1) << "too little gold";
   EXPECT_EQ(lm().myGold, 50);
+}
+
+// A digit on a button a press would turn away gets the press's answer: the refusal sound and
+// the shake, and still no unit.
+TEST(ShortcutRefusal, DigitOfARefusingButtonSoundsAndShakesAsAPressDoes) {
+  struct Case {
+    const char* name;
+    int32_t gold;
+    int archers_first;  // archers deployed before, filling the slot
+  };
+  for (const Case c : {Case{"too little gold", 10, 0}, Case{"no free slot", 1000, 1}}) {
+    SCOPED_TRACE(c.name);
+    Level1Hud s;
+    s.start(c.gold);
+    for (int i = 0; i < c.archers_first; ++i) s.g.key("1");
+    const int before = s.units();
+    const size_t refusals = s.refusal_sounds();
+    s.g.key("1");
+    EXPECT_EQ(s.units(), before);
+    EXPECT_EQ(s.refusal_sounds(), refusals + 1);
+    EXPECT_TRUE(s.g.get<RefusalFeedback>("Battle/HUD/UnitBar/Archer/Level1")->shaking());
+  }
 }
 
 TEST_F(Shortcuts, ShownButtonFollowsTheSavedLevel) {
