@@ -21,9 +21,11 @@ namespace lk {
 namespace {
 
 constexpr const char* kTime = "timeAdvances";
+constexpr const char* kPausedTime = "timeStandsStillWhilePaused";
 constexpr const char* kLevel = "currentLevelNeverDecreases";
 constexpr const char* kStars = "bestStarsNeverDecrease";
 constexpr const char* kCurrency = "currencyChangesByKnownAmounts";
+constexpr const char* kPayout = "battlePaysAtMostOnceAfterWin";
 constexpr const char* kGold = "battleGoldChangesByKnownAmounts";
 constexpr const char* kCaps = "deploymentsWithinCaps";
 constexpr const char* kPools = "poolClonesReturn";
@@ -85,8 +87,9 @@ float distance(Vec3 a, Vec3 b) {
 }  // namespace
 
 const std::vector<std::string>& InvariantChecker::names() {
-  static const std::vector<std::string> kNames{kTime, kLevel, kStars,   kCurrency, kGold,
-                                               kCaps, kPools, kEnemies, kErrors};
+  static const std::vector<std::string> kNames{kTime,     kPausedTime, kLevel, kStars,
+                                               kCurrency, kPayout,     kGold,  kCaps,
+                                               kPools,    kEnemies,    kErrors};
   return kNames;
 }
 
@@ -111,9 +114,11 @@ void InvariantChecker::check(Engine& e) {
   const bool reset = started_ && entries < pref_entries_;
   if (started_) {
     check_time(e, paused);
+    check_paused_time(e, paused);
     check_progress(e, reset);
     check_currency(e, reset);
   }
+  check_battle_payout(e, new_scene, reset);
   check_stars(e, reset);
   check_battle(e, new_scene);
   check_pools(e, new_scene);
@@ -149,6 +154,44 @@ void InvariantChecker::check_time(Engine& e, bool paused) {
          "game time stands at " + std::to_string(e.time()) +
              " s with no pause panel shown (scene " + e.scene_name() + ", time scale " +
              std::to_string(e.time_scale()) + ")");
+}
+
+void InvariantChecker::check_paused_time(Engine& e, bool paused) {
+  LevelManager* lm = LevelManager::Instance();
+  // Shown before and after the frame, and not shown again during it (resumed and paused again
+  // in one frame runs the clock between the two).
+  const bool through = paused && paused_ && lm->PAUSEPANEL->shown_at() < e.real_time();
+  if (!through || e.time() == time_) {
+    running_reported_ = false;
+    return;
+  }
+  if (running_reported_) return;
+  running_reported_ = true;
+  report(e, kPausedTime,
+         "game time went from " + std::to_string(time_) + " s to " + std::to_string(e.time()) +
+             " s under the pause panel (scene " + e.scene_name() + ", time scale " +
+             std::to_string(e.time_scale()) + ")");
+}
+
+// The only money a battle scene pays is its win's reward: any rise of the currency there is that
+// payout, which a win must have shown and which comes once.
+void InvariantChecker::check_battle_payout(Engine& e, bool new_scene, bool reset) {
+  LevelManager* lm = LevelManager::Instance();
+  if (new_scene) battle_paid_ = false;
+  const bool won = lm && shown(lm->WINPANEL);
+  const int32_t now = e.prefs().get_int("myCurrency", 0);
+  if (lm && !new_scene && !reset && now > currency_) {
+    if (battle_paid_)
+      report(e, kPayout,
+             "\"myCurrency\" " + std::to_string(currency_) + " -> " + std::to_string(now) +
+                 ": scene " + e.scene_name() + " paid a second time");
+    else if (!won && !won_)
+      report(e, kPayout,
+             "\"myCurrency\" " + std::to_string(currency_) + " -> " + std::to_string(now) +
+                 ": scene " + e.scene_name() + " paid with no win shown");
+    battle_paid_ = true;
+  }
+  won_ = won;
 }
 
 void InvariantChecker::check_progress(Engine& e, bool reset) {

@@ -1,9 +1,9 @@
 #pragma once
 // Watches the game state after every frame, whoever plays, and records every broken rule of
-// sound play: time stands still only under the pause panel, progress and best stars never go
-// backwards, money moves only by known payouts and purchases and never wraps, caps hold,
-// projectiles come back to their pools, the enemy count stays at 0 or above and the game logs no
-// error.
+// sound play: time stands still only under the pause panel and always does there, progress and
+// best stars never go backwards, money moves only by known payouts and purchases and never wraps,
+// a battle pays at most once and only after its win, caps hold, projectiles come back to their
+// pools, the enemy count stays at 0 or above and the game logs no error.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,6 +55,8 @@ class InvariantChecker {
 
   void report(Engine& e, const char* invariant, std::string detail);
   void check_time(Engine& e, bool paused);
+  void check_paused_time(Engine& e, bool paused);
+  void check_battle_payout(Engine& e, bool new_scene, bool reset);
   void check_progress(Engine& e, bool reset);
   void check_stars(Engine& e, bool reset);
   void check_currency(Engine& e, bool reset);
@@ -75,6 +77,9 @@ class InvariantChecker {
   double time_ = 0;
   bool paused_ = false;
   bool frozen_reported_ = false;
+  bool running_reported_ = false;
+  bool won_ = false;          // the battle's win panel showed at the last check
+  bool battle_paid_ = false;  // the battle has raised the currency
   size_t pref_entries_ = 0;
   int32_t level_ = 1;
   std::vector<int> stars_;  // best rating by level, as last seen

@@ -43,6 +43,7 @@ void SpeedControl::show() {
 }
 
 void register_game_speed(Registry& r) {
+  r.set_speed_reader(&speed::current);
   r.add<SpeedControl>("SpeedControl")
       .field("label", &SpeedControl::label)
       .op("Cycle", &SpeedControl::Cycle);

@@ -46,27 +46,33 @@ Button* HudShortcuts::shown_button(int kind) {
 }
 
 void HudShortcuts::Pause() {
-  LevelManager* lm = LevelManager::Instance();
-  if (!lm || shown(lm->PAUSEPANEL) || lm->result_shown()) return;
-  if (lm->PAUSEPANEL) lm->PAUSEPANEL->set_active(true);
-  engine().set_time_scale(0);
+  if (LevelManager* lm = LevelManager::Instance()) lm->pause();
 }
 
 void HudShortcuts::on_update() {
   Input& in = engine().input();
   LevelManager* lm = LevelManager::Instance();
   if (in.get_key_down("Space") || in.get_key_down("P")) {
-    // A second press resumes, as the pause panel's Continue does.
-    if (lm && shown(lm->PAUSEPANEL) && !lm->result_shown())
+    // On the way to another scene the keys leave the clock alone. Otherwise a second press
+    // resumes, as the pause panel's Continue does, also where the panel opened over a result.
+    if (!lm || engine().scene_change_pending()) return;
+    if (shown(lm->PAUSEPANEL))
       lm->CONTINUE();
     else
-      Pause();
+      lm->pause();
     return;
   }
   if (!lm || panel_covers_hud(*lm)) return;
+  UiSystem& ui = engine().ui();
   for (std::size_t k = 0; k < kKeys.size(); ++k) {
     if (!in.get_key_down(kKeys[k])) continue;
-    if (Button* b = shown_button(static_cast<int>(k)); b && b->interactable) b->click();
+    Button* b = shown_button(static_cast<int>(k));
+    if (!b) continue;
+    // A key the button turns away is answered as a turned-away press is.
+    if (ui.refuses_click(*b))
+      b->refuse();
+    else if (b->interactable)
+      b->click();
   }
 }
 

@@ -2,7 +2,7 @@
 // Desktop shortcuts for the battle HUD: keys 1 to 7 press the shown button of the seven unit
 // kinds (in the HUD's order), Space or P pauses the battle the way Escape does and a second press
 // resumes it. Every press goes through the button itself, so the HUD's gold and cap rules hold for
-// the keyboard too.
+// the keyboard too, and a refused key gets the refusal a refused press gets.
 #include "platform/behaviour.h"
 #include "platform/registry.h"
 
@@ -14,8 +14,7 @@ class HudShortcuts : public Behaviour {
  public:
   void on_update() override;
 
-  // Escape's pause: shows the pause panel and stops time unless the panel or a result panel is
-  // already shown.
+  // Escape's pause (LevelManager::pause), for the HUD's pause button.
   void Pause();
 
   // The shown button of HUD kind 0..6 (archer, warrior, assassin, commander, mage, fairy,

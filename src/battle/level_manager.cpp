@@ -165,14 +165,20 @@ bool LevelManager::result_shown() const {
          (LOSEPANEL && LOSEPANEL->active_in_hierarchy());
 }
 
+bool LevelManager::may_pause() const {
+  // Over a result panel there is nothing to pause: its buttons leave the battle.
+  if (result_shown() || (PAUSEPANEL && PAUSEPANEL->active_in_hierarchy())) return false;
+  return !engine().scene_change_pending();
+}
+
+void LevelManager::pause() {
+  if (!may_pause()) return;
+  if (PAUSEPANEL) PAUSEPANEL->set_active(true);
+  engine().set_time_scale(0);
+}
+
 void LevelManager::on_update() {
-  // Over a result panel there is nothing to pause: its buttons leave the battle, and a pause
-  // there would carry a stopped clock into the next scene.
-  if (engine().input().get_key_down("Escape") && !result_shown() &&
-      !(PAUSEPANEL && PAUSEPANEL->active_in_hierarchy())) {
-    if (PAUSEPANEL) PAUSEPANEL->set_active(true);
-    engine().set_time_scale(0);
-  }
+  if (engine().input().get_key_down("Escape")) pause();
 }
 
 void LevelManager::CONTINUE() {

@@ -64,6 +64,12 @@ class LevelManager : public Singleton<LevelManager> {
   void Next();
   void BonusHealth(int bonuss);
   void CONTINUE();
+  // Whether the battle may pause now: no pause or result panel shown and no scene change
+  // pending. Every way of pausing asks this; a pause on the way out would carry the stopped
+  // clock into the next scene.
+  bool may_pause() const;
+  // Escape's pause: shows the pause panel and stops time, when the battle may pause.
+  void pause();
 
   // The win or the lose panel is up.
   bool result_shown() const;
@@ -82,6 +88,9 @@ class LevelManager : public Singleton<LevelManager> {
   int32_t tower_start_health_ = 0;
   int stars_ = 0;
   int deployments_ = 0;
+  // The win's reward is paid: every later Collect or Next (a next level that failed to load
+  // leaves the panel up) only leaves.
+  bool paid_ = false;
 
   void find_point(int point);
   bool point_missing(int point) const { return (missing_points_ >> point) & 1u; }
@@ -90,7 +99,7 @@ class LevelManager : public Singleton<LevelManager> {
               int32_t* counter);
   void show_gold();
   int32_t tower_health() const;
-  // The reward and the unlock (and the level's best stars), saved together.
+  // The reward and the unlock (and the level's best stars), saved together, once per battle.
   void collect();
   static void refresh_hud();
 };

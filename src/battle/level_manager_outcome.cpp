@@ -33,6 +33,8 @@ int32_t LevelManager::tower_health() const {
 }
 
 void LevelManager::collect() {
+  if (paid_) return;
+  paid_ = true;
   PrefStore& prefs = engine().prefs();
   // The reward and the unlock are saved together; replaying an old level never locks again
   // what was already reached.

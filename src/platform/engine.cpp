@@ -88,7 +88,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   ads->set_log(&log_);
   // In a window the test advert counts down real seconds and can be skipped.
   if (config_.advert_countdown.value_or(!config_.headless))
-    ads->set_countdown(kTestAdvertSeconds, [this] { return unscaled_time_; });
+    ads->set_countdown(kTestAdvertSeconds, [this] { return real_time_; });
   ads_ = std::move(ads);
   content_ = std::make_unique<Content>(*this, store_, config_.assets_root, config_.fallback_root);
   physics_->load_layer_matrix();
@@ -115,7 +115,7 @@ void Engine::set_prefs(std::unique_ptr<PrefStore> prefs) {
 
 void Engine::note_shown(GameObject& o) {
   // Shown with the scene: its load, its creation hooks and its first frame.
-  if (frame_ > scene_first_frame_) o.shown_at_ = unscaled_time_;
+  if (frame_ > scene_first_frame_) o.shown_at_ = real_time_;
 }
 
 int Engine::random_int(int lo, int hi) {
@@ -395,7 +395,11 @@ void Engine::run_updates(bool fixed) {
 
 void Engine::run_frame(float real_dt) {
   ++frame_;
-  unscaled_time_ += std::min(real_dt, 1.0f / 3.0f);
+  const float frame_time = std::min(real_dt, 1.0f / 3.0f);
+  unscaled_time_ += frame_time;
+  const Registry::SpeedReader speed = registry_.speed_reader();
+  game_speed_ = std::max(speed ? speed(*this) : 1, 1);
+  real_time_ += static_cast<double>(frame_time) / game_speed_;
   apply_pending_loads();
   input_->begin_frame(frame_);
   if (ads_->showing()) {
@@ -403,7 +407,7 @@ void Engine::run_frame(float real_dt) {
     input_->swallow();  // a shown advert takes every press
   }
   ui_->route_input();
-  float dt = std::min(real_dt, 1.0f / 3.0f) * time_scale_;
+  float dt = frame_time * time_scale_;
   delta_time_ = dt;
   time_ += dt;
 

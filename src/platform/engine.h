@@ -94,6 +94,11 @@ class Engine {
   double time() const { return time_; }
   // Real frame time summed (each frame's capped like dt), whatever the time scale.
   double unscaled_time() const { return unscaled_time_; }
+  // The game speed of this frame (Registry::speed_reader, asked at its start; 1 without one).
+  int32_t game_speed() const { return game_speed_; }
+  // Each frame's unscaled time divided by its game speed, summed: the time a player sees pass,
+  // the same at every speed (the click guard, the test advert's countdown).
+  double real_time() const { return real_time_; }
   float delta_time() const { return delta_time_; }
   float fixed_delta_time() const { return kFixedStep; }
   uint64_t frame() const { return frame_; }
@@ -115,6 +120,8 @@ class Engine {
   int scene_index() const { return scene_index_; }
   const std::string& scene_name() const { return scene_name_; }
   int scene_count() const;
+  // A scene load asked for and not yet swapped in (it happens at the start of a later frame).
+  bool scene_change_pending() const { return !pending_loads_.empty(); }
 
   // One frame (docs/architecture.md §2, "The frame"). `render` runs at step 7 when set.
   void run_frame(float real_dt);
@@ -206,6 +213,8 @@ class Engine {
   std::mt19937 rng_;
   double time_ = 0;
   double unscaled_time_ = 0;
+  double real_time_ = 0;
+  int32_t game_speed_ = 1;
   // Objects shown before this frame's updates are done count as shown with their scene.
   uint64_t scene_first_frame_ = 0;
   float delta_time_ = 0;

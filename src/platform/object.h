@@ -39,8 +39,8 @@ class GameObject {
   void set_active(bool active);
   bool is_template() const { return is_template_; }
   bool destroying() const { return destroying_; }
-  // Unscaled time at which its own flag last turned on during play (or it was cloned active);
-  // minus infinity for objects that came active with their scene.
+  // Real time (Engine::real_time) at which its own flag last turned on during play (or it was
+  // cloned active); minus infinity for objects that came active with their scene.
   double shown_at() const { return shown_at_; }
 
   GameObject* parent() const { return parent_; }

@@ -1,7 +1,8 @@
 #pragma once
 // One registration per class: type name, fields, operations, execution order and class-wide
 // fields. It serves the content loader, cloning (reference remapping), invocations by name,
-// button and animation-event bindings, and the state dump. Only the JSON declarations come in
+// button and animation-event bindings, and the state dump; and the game's speed reader, which
+// the engine asks once a frame. Only the JSON declarations come in
 // here: the files that read or write content include <nlohmann/json.hpp> themselves.
 #include <deque>
 #include <functional>
@@ -21,6 +22,7 @@
 namespace lk {
 
 class Behaviour;
+class Engine;
 class GameObject;
 struct TypeInfo;
 struct FieldInfo;
@@ -270,7 +272,14 @@ class Registry {
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
   void reset_statics() const;
 
+  // The game speed N that holds for the coming frame (a window shows one picture every N game
+  // frames); none reads 1.
+  using SpeedReader = int32_t (*)(Engine&);
+  void set_speed_reader(SpeedReader reader) { speed_reader_ = reader; }
+  SpeedReader speed_reader() const { return speed_reader_; }
+
  private:
+  SpeedReader speed_reader_ = nullptr;
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::vector<std::unique_ptr<RecordInfo>> records_;
   std::unordered_map<std::string, const TypeInfo*> by_name_;

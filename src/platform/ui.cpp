@@ -245,7 +245,7 @@ bool UiSystem::takes_click(const Button& b) const {
   if (!b.interactable || !b.is_active_and_enabled() || !b.gate_open() || engine_.ads().showing())
     return false;
   // A panel that has just opened under the pointer keeps a double click from reaching it.
-  const double now = engine_.unscaled_time();
+  const double now = engine_.real_time();
   for (const GameObject* o = &b.game_object(); o; o = o->parent())
     if (now - o->shown_at() < kFreshPanelSeconds - 1e-6) return false;
   return true;
@@ -254,7 +254,7 @@ bool UiSystem::takes_click(const Button& b) const {
 bool UiSystem::refuses_click(const Button& b) const {
   if (b.interactable && b.gate_open()) return false;
   if (!b.is_active_and_enabled() || engine_.ads().showing()) return false;
-  const double now = engine_.unscaled_time();
+  const double now = engine_.real_time();
   for (const GameObject* o = &b.game_object(); o; o = o->parent())
     if (now - o->shown_at() < kFreshPanelSeconds - 1e-6) return false;
   return true;

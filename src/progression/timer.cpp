@@ -43,16 +43,19 @@ void Timer::updateUI() {
 
 void Timer::on_update() {
   if (!timerIsRunning) return;
+  // Players read the countdown as real time: a faster battle takes its game time divided by
+  // the speed, and a pause still stops it.
+  const float elapsed = engine().delta_time() / static_cast<float>(engine().game_speed());
   if (timeText) {
     if (timeRemaining > 0) {
-      timeRemaining -= engine().delta_time();
+      timeRemaining -= elapsed;
     } else {
       if (GameObject* button = CLAIMREWARDBUTTON.get()) button->set_active(true);
       timerIsRunning = false;
     }
     DisplayTime(timeRemaining);
   } else if (timeRemaining > 0) {
-    timeRemaining -= engine().delta_time();
+    timeRemaining -= elapsed;
   } else {
     timerIsRunning = false;
   }

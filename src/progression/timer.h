@@ -1,5 +1,6 @@
 #pragma once
-// The reward countdown: one Timer for the whole run counts 300 s of game time down, shows it on
+// The reward countdown: one Timer for the whole run counts 300 s of game time (divided by the
+// battle's speed, so it keeps wall time) down, shows it on
 // the loaded scene's "timeText" label and reveals its "CLAIMREWARDBUTTON" once it has run out.
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include "app/picture_group.h"
 #include "battle/level_manager.h"
 #include "content/game_world.h"
+#include "platform/ads.h"
 
 namespace lk::test {
 namespace {
@@ -105,6 +106,49 @@ TEST(GameSpeed, OnePressAt3xDeploysOnce) {
   }
   EXPECT_EQ(pictures, 4);
   EXPECT_EQ(LevelManager::Instance()->spawnedArchers, 1);
+}
+
+// The clocks a player reads as real time last the same wall time at every speed: at N x a
+// picture stands for N game frames, so each runs N times as many frames.
+TEST(GameSpeed, TheClickGuardLastsAQuarterSecondOfWallTime) {
+  for (int speed = 1; speed <= speed::kMax; ++speed) {
+    SCOPED_TRACE(std::to_string(speed) + "x");
+    Game g;
+    g.w->prefs().set_int("gameSpeed", speed);
+    g.w->start(1);
+    g.w.frames(1);
+    g.click("Battle/HUD/Pause");
+    Button* resume = g.get<Button>("Battle/Panels/PausePanel/Card/Continue");
+    ASSERT_NE(resume, nullptr);
+    int frames = 0;
+    for (; frames < 200 && !g.w->ui().takes_click(*resume); ++frames) g.w.frames(1);
+    EXPECT_EQ(frames, 15 * speed);
+  }
+}
+
+struct Watcher : AdsListener {
+  bool done = false;
+  void on_ads_finished(const std::string&, AdResult) override { done = true; }
+};
+
+TEST(GameSpeed, TheTestAdvertCountsWallSeconds) {
+  for (int speed = 1; speed <= speed::kMax; ++speed) {
+    SCOPED_TRACE(std::to_string(speed) + "x");
+    EngineConfig cfg;
+    cfg.assets_root = cfg.fallback_root = LK_DEFAULT_ASSETS;
+    cfg.log_echo = false;
+    cfg.advert_countdown = true;
+    Engine e(test_registry(), cfg);
+    e.prefs().set_int("gameSpeed", speed);
+    e.start(1);
+    e.run_frame(1.0f / 60);
+    Watcher watcher;
+    ASSERT_TRUE(e.ads().is_ready("rewardedVideo"));
+    e.ads().show("rewardedVideo", watcher);
+    int frames = 0;
+    for (; frames < 2000 && !watcher.done; ++frames) e.run_frame(1.0f / 60);
+    EXPECT_NEAR(frames, 300 * speed, 2);
+  }
 }
 
 nlohmann::json run_dump(const fs::path& dir, int speed) {

@@ -10,6 +10,7 @@
 
 #include "app/known_amounts.h"
 #include "battle/level_manager.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "projectiles/move_towards_enemy.h"
 #include "projectiles/pools.h"
@@ -58,6 +59,12 @@ const std::vector<Case>& cases() {
        },
        3,
        ""},
+      {"PausePanelWithTheClockRunning",
+       1,
+       {},
+       [](Engine&) { LevelManager::Instance()->PAUSEPANEL->set_active(true); },
+       3,
+       "timeStandsStillWhilePaused"},
       {"LevelGoesBack",
        0,
        {{"currentLVL", 10}},
@@ -100,9 +107,18 @@ const std::vector<Case>& cases() {
       {"RewardSaturates",
        1,
        {{"myCurrency", INT32_MAX - 50}},
-       [](Engine& e) { e.prefs().set_int("myCurrency", INT32_MAX); },
+       [](Engine& e) {
+         LevelManager::Instance()->Win();
+         e.prefs().set_int("myCurrency", INT32_MAX);
+       },
        1,
        ""},
+      {"RewardWithoutAWin",
+       1,
+       {{"myCurrency", 40}},
+       [](Engine& e) { e.prefs().set_int("myCurrency", 40 + LevelManager::Instance()->reward); },
+       1,
+       "battlePaysAtMostOnceAfterWin"},
       {"GoldFromNowhere",
        1,
        {},
@@ -181,6 +197,99 @@ TEST_P(Invariant, CatchesExactlyItsBreakage) {
 
 INSTANTIATE_TEST_SUITE_P(Checker, Invariant, testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A battle of the shipped game under the checker; `act` runs before each frame, with its number.
+std::set<std::string> broken_in_battle(int frames, const std::function<void(Engine&, int)>& act) {
+  test::World w(LK_DEFAULT_ASSETS, 4);
+  w->prefs().set_int("myCurrency", 40);
+  w->start(1);
+  InvariantChecker checker(4);
+  checker.check(*w);
+  for (int f = 0; f < frames; ++f) {
+    act(*w, f);
+    w.frames(1);
+    checker.check(*w);
+  }
+  std::set<std::string> seen;
+  for (const Violation& v : checker.violations()) seen.insert(v.invariant);
+  return seen;
+}
+
+void pay_reward(Engine& e) {
+  e.prefs().set_int("myCurrency",
+                    e.prefs().get_int("myCurrency") + LevelManager::Instance()->reward);
+}
+
+void key(Engine& e, const char* name) {
+  e.input().add_event({e.frame() + 1, ScriptEvent::Kind::Key, name, "", {}, 0});
+}
+
+TEST(Invariants, ABattlePaysAtMostOnceAndOnlyAfterAWin) {
+  struct Step {
+    const char* name;
+    std::function<void(Engine&, int)> act;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"paid once after the win",
+       [](Engine& e, int f) {
+         if (f == 5) LevelManager::Instance()->Win();
+         if (f == 30) pay_reward(e);
+       },
+       ""},
+      {"paid again by a second press",
+       [](Engine& e, int f) {
+         if (f == 5) LevelManager::Instance()->Win();
+         if (f == 30 || f == 45) pay_reward(e);
+       },
+       "battlePaysAtMostOnceAfterWin"},
+      {"paid before any win",
+       [](Engine& e, int f) {
+         if (f == 30) pay_reward(e);
+       },
+       "battlePaysAtMostOnceAfterWin"},
+  };
+  for (const Step& s : steps) {
+    const std::set<std::string> seen = broken_in_battle(60, s.act);
+    std::set<std::string> want;
+    if (*s.expected) want.insert(s.expected);
+    EXPECT_EQ(seen, want) << s.name;
+  }
+}
+
+TEST(Invariants, GameTimeStandsStillWhileThePausePanelShows) {
+  const std::set<std::string> none;
+  EXPECT_EQ(broken_in_battle(60,
+                             [](Engine& e, int f) {
+                               if (f == 5) key(e, "P");
+                               if (f == 40) key(e, "P");
+                             }),
+            none)
+      << "paused and resumed";
+  // Continue and P in one frame: the clock ran between them, with the panel down.
+  EXPECT_EQ(broken_in_battle(60,
+                             [](Engine& e, int f) {
+                               if (f == 5) key(e, "P");
+                               if (f != 40) return;
+                               key(e, "P");
+                               e.input().add_event({e.frame() + 1,
+                                                    ScriptEvent::Kind::Click,
+                                                    "",
+                                                    "Battle/Panels/PausePanel/Card/Continue",
+                                                    {},
+                                                    0});
+                             }),
+            none)
+      << "resumed and paused again in one frame";
+  const std::set<std::string> running{"timeStandsStillWhilePaused"};
+  EXPECT_EQ(broken_in_battle(60,
+                             [](Engine& e, int f) {
+                               if (f == 5) key(e, "P");
+                               if (f == 20) e.set_time_scale(1);
+                             }),
+            running)
+      << "the clock restarted under the panel";
+}
 
 TEST(Invariants, AWrapIsNamedAsOne) {
   KnownAmounts k{{100}, {}};

@@ -1,6 +1,10 @@
 // The victory panel's Next: pays and stores as Collect does, then plays the following level, or
 // returns to the menu after the last one.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "battle/level_manager.h"
 #include "content/game_world.h"
@@ -54,6 +58,42 @@ TEST(NextLevel, AfterTheLastLevelReturnsToTheMenu) {
   EXPECT_EQ(next.scene, "MainMenu");
   EXPECT_EQ(next.level, 31);
   EXPECT_EQ(next.currency, 0);
+}
+
+// The level after the won one cannot be read: the victory panel stays, and neither more presses
+// of Next nor a later Collect pay again.
+TEST(NextLevel, AWinPaysOnceWhenTheNextLevelFailsToLoad) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("lk-next-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "Level4.json") << "{";
+  World w(root.string());
+  auto click = [&](const std::string& button) {
+    w->input().add_event({w->frame() + 1,
+                          ScriptEvent::Kind::Click,
+                          "",
+                          "Battle/Panels/WinPanel/Card/" + button,
+                          {},
+                          0});
+    w.frames(2);
+  };
+  w->prefs().set_int("myCurrency", 40);
+  w->start(3);
+  w.frames(2);
+  LevelManager* lm = LevelManager::Instance();
+  const int32_t reward = lm->reward;
+  ASSERT_GT(reward, 0);
+  lm->Win();
+  w.frames(18);
+  for (int press = 0; press < 5; ++press) click("Next");
+  EXPECT_EQ(w->scene_name(), "Level3");
+  EXPECT_EQ(w->prefs().get_int("myCurrency"), 40 + reward);
+  EXPECT_EQ(w->prefs().get_int("currentLVL"), 4);
+  click("Collect");
+  EXPECT_EQ(w->scene_name(), "MainMenu");
+  EXPECT_EQ(w->prefs().get_int("myCurrency"), 40 + reward);
+  Settings::myCurrency = 0;
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -103,6 +103,31 @@ TEST(TimerTest, CountdownRunsInASceneWithoutLabelAndStandsStillWhilePaused) {
   EXPECT_TRUE(Timer::timerIsRunning);
 }
 
+// A faster battle shows N game frames in one picture: the countdown, which players read as real
+// time, takes game time divided by the speed, and still stands still while paused.
+TEST(TimerTest, AFasterBattleCountsDownAtWallTime) {
+  for (int speed = 1; speed <= 3; ++speed) {
+    SCOPED_TRACE(std::to_string(speed) + "x");
+    MenuWorld w;
+    w.prefs().set_int("gameSpeed", speed);
+    w.start_menu();
+    w->load_scene(1);
+    w.frames(1);
+    const float before = Timer::timeRemaining;
+    w.frames(60 * speed);  // one second of wall time
+    EXPECT_NEAR(Timer::timeRemaining, before - 1.0f, 1e-3);
+    w->set_time_scale(0);
+    w.frames(600);
+    EXPECT_NEAR(Timer::timeRemaining, before - 1.0f, 1e-3);
+  }
+  MenuWorld w;
+  w.prefs().set_int("gameSpeed", 3);
+  w.start_menu();
+  const float before = Timer::timeRemaining;
+  w.frames(60);
+  EXPECT_NEAR(Timer::timeRemaining, before - 1.0f, 1e-3) << "the menu runs at 1x";
+}
+
 TEST(TimerTest, ClaimPaysTheRewardHidesTheButtonAndRestartsTheCountdown) {
   MenuWorld w;
   w.prefs().set_int(keys::myCurrency, 40);
