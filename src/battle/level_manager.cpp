@@ -173,6 +173,7 @@ void LevelManager::on_update() {
     if (PAUSEPANEL) PAUSEPANEL->set_active(true);
     engine().set_time_scale(0);
   }
+  pause_if_interrupted();
 }
 
 void LevelManager::CONTINUE() {

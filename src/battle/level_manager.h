@@ -67,6 +67,9 @@ class LevelManager : public Singleton<LevelManager> {
 
   // The win or the lose panel is up.
   bool result_shown() const;
+  // Whether the player being called away (focus lost, window hidden) may pause the battle now:
+  // never over a result panel, nor while a scene change is pending.
+  bool may_pause_for_interruption() const;
   // Units deployed in this battle.
   int deployments() const { return deployments_; }
   // The stars of the win shown (1..3), 0 before a win.
@@ -82,6 +85,7 @@ class LevelManager : public Singleton<LevelManager> {
   int32_t tower_start_health_ = 0;
   int stars_ = 0;
   int deployments_ = 0;
+  bool updated_ = false;  // the battle has had its first frame
 
   void find_point(int point);
   bool point_missing(int point) const { return (missing_points_ >> point) & 1u; }
@@ -89,6 +93,9 @@ class LevelManager : public Singleton<LevelManager> {
   void deploy(const Prefab& unit, const char* unit_name, Vec3 position, int32_t price,
               int32_t* counter);
   void show_gold();
+  // Pauses as Escape does when the window went away this frame, or in the battle's first frame
+  // when it already was.
+  void pause_if_interrupted();
   int32_t tower_health() const;
   // The reward and the unlock (and the level's best stars), saved together.
   void collect();

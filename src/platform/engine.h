@@ -75,6 +75,12 @@ class Engine {
   static Engine* current_or_null();
 
   const EngineConfig& config() const { return config_; }
+  // The screen (or window) size changed: layout, pointer mapping and drawing follow from the
+  // next use on.
+  void set_screen_size(int width, int height) {
+    config_.screen_width = width;
+    config_.screen_height = height;
+  }
   // Distinct for every engine made in this process.
   uint64_t epoch() const { return epoch_; }
   const Registry& registry() const { return registry_; }
@@ -115,6 +121,8 @@ class Engine {
   int scene_index() const { return scene_index_; }
   const std::string& scene_name() const { return scene_name_; }
   int scene_count() const;
+  // A scene load was asked for and has not swapped in yet.
+  bool scene_change_pending() const { return !pending_loads_.empty(); }
 
   // One frame (docs/architecture.md §2, "The frame"). `render` runs at step 7 when set.
   void run_frame(float real_dt);
