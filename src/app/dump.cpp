@@ -91,6 +91,7 @@ json make_dump(Engine& e) {
     sounds.push_back({{"frame", s.frame}, {"name", s.name}, {"clip", s.clip}});
   out["sounds"] = sounds;
   out["quit"] = e.quit_requested();
+  out["screen"] = {{"size", {e.config().screen_width, e.config().screen_height}}};
   return out;
 }
 

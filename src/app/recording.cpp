@@ -201,6 +201,7 @@ void Recorder::consumed(uint64_t frame, const ConsumedInput& in) {
       r_.events.push_back({{"frame", frame}, {"slide", e.path}, {"value", e.value}});
   }
   for (const std::string& k : in.keys) r_.events.push_back({{"frame", frame}, {"key", k}});
+  for (const ScriptEvent& e : in.device) r_.events.push_back(device_event_json(frame, e));
   const PointerState& p = in.pointer;
   if (in.slide) {
     r_.events.push_back({{"frame", frame}, {"slide", in.slide->path}, {"value", in.slide->value}});

@@ -280,6 +280,7 @@ int run_game(const Options& given) {
           if (in.quit_requested) e.quit();
           e.input().feed(in.keys_down,
                          {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+          e.input().feed_events(std::move(in.events));
           dt = std::chrono::duration<float>(began - last).count();
           last = began;
         }  // later frames of a picture get no new input and keep its frame time

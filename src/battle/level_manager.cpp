@@ -179,6 +179,7 @@ void LevelManager::pause() {
 
 void LevelManager::on_update() {
   if (engine().input().get_key_down("Escape")) pause();
+  pause_if_interrupted();
 }
 
 void LevelManager::CONTINUE() {

@@ -91,6 +91,7 @@ class LevelManager : public Singleton<LevelManager> {
   // The win's reward is paid: every later Collect or Next (a next level that failed to load
   // leaves the panel up) only leaves.
   bool paid_ = false;
+  bool updated_ = false;  // the battle has had its first frame
 
   void find_point(int point);
   bool point_missing(int point) const { return (missing_points_ >> point) & 1u; }
@@ -98,6 +99,9 @@ class LevelManager : public Singleton<LevelManager> {
   void deploy(const Prefab& unit, const char* unit_name, Vec3 position, int32_t price,
               int32_t* counter);
   void show_gold();
+  // Pauses as Escape does when the window went away this frame, or in the battle's first frame
+  // when it already was.
+  void pause_if_interrupted();
   int32_t tower_health() const;
   // The reward and the unlock (and the level's best stars), saved together, once per battle.
   void collect();

@@ -11,8 +11,11 @@ void TouchControl::on_update() {
   if (!in.get_button_down("Fire1")) return;
   Camera* cam = engine().main_camera();
   if (!cam || !effect) return;
-  Vec2 p = in.mouse_position();
-  engine().clone(effect, cam->screen_to_world({p.x, p.y, 0}), Quat{});
+  // Under the mouse or under each finger that went down.
+  in.each_pointer([&](const PointerState& p) {
+    if (p.pressed)
+      engine().clone(effect, cam->screen_to_world({p.position.x, p.position.y, 0}), Quat{});
+  });
 }
 
 }  // namespace lk

@@ -1,5 +1,5 @@
 #pragma once
-// Leaves an effect wherever the player presses the screen.
+// Leaves an effect wherever the player presses the screen, under every finger that does.
 #include "platform/behaviour.h"
 #include "platform/registry.h"
 

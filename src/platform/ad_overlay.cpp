@@ -47,10 +47,13 @@ ScreenRect test_advert_skip_rect(int width, int height) {
 void route_test_advert(Engine& engine) {
   LocalAdsService* ads = shown_local_advert(engine);
   if (!ads || !ads->counts_down()) return;
-  const PointerState& p = engine.input().pointer();
   const auto& cfg = engine.config();
-  if (p.pressed && test_advert_skip_rect(cfg.screen_width, cfg.screen_height).contains(p.position))
-    ads->skip();
+  const ScreenRect skip = test_advert_skip_rect(cfg.screen_width, cfg.screen_height);
+  bool pressed = false;
+  engine.input().each_pointer([&](const PointerState& p) {
+    pressed = pressed || (p.pressed && skip.contains(p.position));
+  });
+  if (pressed) ads->skip();
 }
 
 void draw_test_advert(Engine& engine, DrawList& out) {

@@ -26,6 +26,13 @@ void AudioSystem::set_output(std::unique_ptr<AudioOutput> out) {
   if (!out_) return;
   out_->set_master(volume_);
   for (const Loop& l : loops_) out_->play(l.voice, l.path, l.volume, true);
+  if (paused_) out_->set_paused(true);
+}
+
+void AudioSystem::set_paused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (out_) out_->set_paused(paused);
 }
 
 void AudioSystem::set_mixer_float(const std::string& param, float value) {

@@ -50,6 +50,10 @@ class AudioSystem {
   // The mixer's exposed parameters; "volume" is a linear gain 0..1 applied to every group.
   void set_mixer_float(const std::string& param, float value);
   float mixer_float(const std::string& param) const;
+  // Holds every voice where it is (the window is away) or lets them go on; plays asked for
+  // meanwhile start held.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
 
   const std::vector<SoundPlay>& plays() const { return plays_; }
   // Source plumbing.
@@ -63,6 +67,7 @@ class AudioSystem {
   Engine& engine_;
   std::unique_ptr<AudioOutput> out_;
   float volume_ = 1;
+  bool paused_ = false;
   std::vector<SoundPlay> plays_;
   int next_voice_ = 0;
   struct Loop {

@@ -75,6 +75,12 @@ class Engine {
   static Engine* current_or_null();
 
   const EngineConfig& config() const { return config_; }
+  // The screen (or window) size changed: layout, pointer mapping and drawing follow from the
+  // next use on.
+  void set_screen_size(int width, int height) {
+    config_.screen_width = width;
+    config_.screen_height = height;
+  }
   // Distinct for every engine made in this process.
   uint64_t epoch() const { return epoch_; }
   const Registry& registry() const { return registry_; }

@@ -6,6 +6,7 @@
 #include "platform/content_error.h"
 #include "platform/content_json.h"
 #include "platform/engine.h"
+#include "platform/input_events.h"
 #include "platform/ui.h"
 
 namespace lk {
@@ -17,11 +18,17 @@ bool Input::get_key_down(std::string_view key) const {
 }
 
 bool Input::get_button_down(std::string_view button) const {
-  return button == "Fire1" && pointer_.pressed;
+  if (button != "Fire1") return false;
+  bool down = false;
+  each_pointer([&](const PointerState& p) { down = down || p.pressed; });
+  return down;
 }
 
 bool Input::get_button(std::string_view button) const {
-  return button == "Fire1" && (pointer_.pressed || pointer_.held);
+  if (button != "Fire1") return false;
+  bool down = false;
+  each_pointer([&](const PointerState& p) { down = down || p.pressed || p.held; });
+  return down;
 }
 
 namespace {
@@ -91,13 +98,16 @@ void Input::load_script(const json& script, const std::string& file) {
         ++kinds;
       } else if (k == "value") {
         if (!json_float(*it, ev.value)) content_fail(file, p + "/value", "a number", *it);
-      } else {
+      } else if (!parse_device_field(k, *it, ev, kinds, file, p)) {
         content_fail(file, p + "/" + k,
-                     "one of frame, key, click, press, release, move, slide, value");
+                     "one of frame, key, click, press, release, move, slide, value, touch, at, "
+                     "finger, window, size");
       }
     }
     if (kinds != 1)
-      content_fail(file, p, "exactly one of key, click, press, release, move or slide", e);
+      content_fail(file, p,
+                   "exactly one of key, click, press, release, move, slide, touch or window", e);
+    check_device_fields(e, ev, file, p);
     if (ev.kind == ScriptEvent::Kind::Slide && !e.contains("value"))
       content_fail(file, p + "/value", "the slider value", json());
     parsed.push_back(std::move(ev));
@@ -133,6 +143,7 @@ GameObject* find_by_path(Engine& e, const std::string& path) {
 void Input::swallow() {
   keys_.clear();
   pointer_.pressed = pointer_.released = pointer_.held = false;
+  for (FingerState& f : fingers_) f.pointer.pressed = f.pointer.released = f.pointer.held = false;
 }
 
 void Input::begin_frame(uint64_t frame) {
@@ -146,6 +157,11 @@ void Input::begin_frame(uint64_t frame) {
     pointer_ = fed_pointer_;
     fed_ = false;
   }
+  next_frame_fingers();
+  left_ = false;
+  device_.clear();
+  for (const ScriptEvent& e : fed_events_) run_device_event(e);
+  fed_events_.clear();
   unresolved_.clear();
   bool slid = false;
   while (!script_.empty() && script_.front().frame < frame) script_.pop_front();
@@ -166,6 +182,10 @@ void Input::begin_frame(uint64_t frame) {
         break;
       case ScriptEvent::Kind::Move:
         pointer_.position = e.point;
+        break;
+      case ScriptEvent::Kind::Touch:
+      case ScriptEvent::Kind::Window:
+        run_device_event(e);
         break;
       case ScriptEvent::Kind::Click:
       case ScriptEvent::Kind::Slide: {
@@ -193,7 +213,8 @@ void Input::begin_frame(uint64_t frame) {
       }
     }
   }
-  if (observer_) observer_(frame, {keys_, pointer_, slid ? &slide_ : nullptr, unresolved_});
+  if (observer_)
+    observer_(frame, {keys_, pointer_, slid ? &slide_ : nullptr, unresolved_, device_});
 }
 
 }  // namespace lk

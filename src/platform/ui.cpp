@@ -260,40 +260,51 @@ bool UiSystem::refuses_click(const Button& b) const {
   return true;
 }
 
+UiSystem::Grip& UiSystem::grip_of(int32_t finger) {
+  for (FingerGrip& g : fingers_)
+    if (g.finger == finger) return g.grip;
+  fingers_.push_back({finger, {}});
+  return fingers_.back().grip;
+}
+
 void UiSystem::route_input() {
   if (engine_.ads().showing()) {
-    pressed_ = {};
-    dragging_ = {};
+    mouse_ = {};
+    fingers_.clear();
     return;
   }
-  Input& in = engine_.input();
-  const PointerState& ptr = in.pointer();
+  const Input& in = engine_.input();
+  route_pointer(in.pointer(), mouse_);
+  for (const FingerState& f : in.fingers()) route_pointer(f.pointer, grip_of(f.finger));
+  // A finger that holds nothing (lifted, or down on no control) needs no grip.
+  std::erase_if(fingers_, [](const FingerGrip& g) { return !g.grip.pressed && !g.grip.dragging; });
+}
+
+void UiSystem::route_pointer(const PointerState& ptr, Grip& grip) {
   if (ptr.pressed) {
     Image* img = hit(ptr.position);
     Behaviour* control = img ? control_of(img) : nullptr;
-    pressed_ = Ref<Behaviour>(control);
-    dragging_ = {};
+    grip.pressed = Ref<Behaviour>(control);
+    grip.dragging = {};
     if (auto* s = dynamic_cast<Slider*>(control)) {
-      dragging_ = Ref<Slider>(s);
+      grip.dragging = Ref<Slider>(s);
       slide_to(*this, *s, ptr.position);
     }
-  } else if (ptr.held && dragging_) {
-    slide_to(*this, *dragging_.get(), ptr.position);
+  } else if (ptr.held && grip.dragging) {
+    slide_to(*this, *grip.dragging.get(), ptr.position);
   }
-  if (ptr.released) {
-    Image* img = hit(ptr.position);
-    Behaviour* control = img ? control_of(img) : nullptr;
-    if (control && pressed_.get() == control) {
-      if (auto* b = dynamic_cast<Button*>(control)) {
-        if (takes_click(*b))
-          b->click();
-        else if (refuses_click(*b))
-          b->refuse();
-      }
+  if (!ptr.released) return;
+  Image* img = hit(ptr.position);
+  Behaviour* control = img ? control_of(img) : nullptr;
+  if (control && grip.pressed.get() == control) {
+    if (auto* b = dynamic_cast<Button*>(control)) {
+      if (takes_click(*b))
+        b->click();
+      else if (refuses_click(*b))
+        b->refuse();
     }
-    pressed_ = {};
-    dragging_ = {};
   }
+  grip = {};
 }
 
 // ---- Drawing --------------------------------------------------------------------------------

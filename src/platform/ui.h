@@ -17,6 +17,7 @@ namespace lk {
 
 class Engine;
 class GameObject;
+struct PointerState;
 
 class Canvas : public Behaviour {
  public:
@@ -136,7 +137,7 @@ class UiSystem {
 
   // The top-most active image of an overlay canvas under a screen point.
   Image* hit(Vec2 screen) const;
-  // Press and release from this frame's input.
+  // Press and release from this frame's input: the mouse and every finger, each on its own.
   void route_input();
   // Whether a pointer's click would fire the button now: shown, enabled, interactable, its gate
   // open, no advert on screen, and none of its panels shown during the last quarter second.
@@ -159,9 +160,21 @@ class UiSystem {
   Vec2 to_screen(const UiFrame& f, Vec2 local) const;
   void collect_images(const GameObject& o, std::vector<Image*>& out) const;
 
+  // What one pointer took when it went down.
+  struct Grip {
+    Ref<Behaviour> pressed;  // button or slider under the press
+    Ref<Slider> dragging;
+  };
+  struct FingerGrip {
+    int32_t finger;
+    Grip grip;
+  };
+  void route_pointer(const PointerState& pointer, Grip& grip);
+  Grip& grip_of(int32_t finger);
+
   Engine& engine_;
-  Ref<Behaviour> pressed_;  // button or slider under the press
-  Ref<Slider> dragging_;
+  Grip mouse_;
+  std::vector<FingerGrip> fingers_;
   float text_scale_ = 1;
   mutable std::unique_ptr<TextMetrics> metrics_;
 };

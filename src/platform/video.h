@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace lk {
@@ -17,11 +18,14 @@ struct InputFrame {  // what happened since the previous poll
   // Key names that went down: "Escape" (the Android back key maps to it), "Space", "Return",
   // "F11", "A".."Z", "0".."9", "Left", "Right", "Up", "Down"; other keys by their usual name.
   std::vector<std::string> keys_down;
-  bool pointer_pressed = false;  // left mouse button or a touch went down
+  bool pointer_pressed = false;  // left mouse button went down
   bool pointer_released = false;
   bool pointer_held = false;
   Vec2 pointer;  // in logical screen pixels (the draw list's width/height), origin top left
   bool quit_requested = false;  // window closed
+  // Fingers (each its own pointer, numbered from 1 while down) and changes of the window's focus,
+  // visibility and size, in the order they came.
+  std::vector<ScriptEvent> events;
 };
 
 class Window {
@@ -81,6 +85,8 @@ class AudioOutput {
   virtual void stop(int voice) = 0;
   virtual void set_master(float gain) = 0;  // 0..1, applied to every voice
   virtual bool is_playing(int /*voice*/) const { return false; }
+  // Holds every voice, music included, where it is; a voice started while held starts held.
+  virtual void set_paused(bool /*paused*/) {}
 };
 
 // Opens the sound device on a thread of its own, so that the first frames need not wait for it

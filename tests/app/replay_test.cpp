@@ -88,6 +88,41 @@ TEST(Replay, AScriptedRunReplaysToTheSameDump) {
   EXPECT_TRUE(has({{"frame", 300}, {"key", "Escape"}}));
 }
 
+// Two thumbs on the unit bar, then the window called away and the battle resumed by Continue.
+constexpr const char* kTouchSession = R"([
+  {"frame": 20, "click": "Menu/Pages/MainPage/Buttons/Play"},
+  {"frame": 60, "click": "Popups/LevelSelect/Card/lvlpanel1/Level1"},
+  {"frame": 200, "touch": "down", "at": [322, 652], "finger": 1},
+  {"frame": 203, "touch": "down", "at": [428, 652], "finger": 2},
+  {"frame": 206, "touch": "up", "at": [322, 652], "finger": 1},
+  {"frame": 207, "touch": "move", "at": [430, 650], "finger": 2},
+  {"frame": 209, "touch": "up", "at": [430, 650], "finger": 2},
+  {"frame": 240, "window": "focus_lost"},
+  {"frame": 250, "window": "focus_gained"},
+  {"frame": 300, "click": "Battle/Panels/PausePanel/Card/Continue"},
+  {"frame": 330, "window": "resized", "size": [1024, 768]}])";
+
+TEST(Replay, ATouchSessionReplaysToTheSameDump) {
+  Tmp tmp;
+  std::ofstream(tmp / "in.json") << kTouchSession;
+  expect_replay_identical(
+      "--headless --frames 340 --seed 3 --pref myCurrency=500 --input " + (tmp / "in.json"), tmp);
+  const json ran = load(tmp / "run.json");
+  int units = 0;
+  for (const json& o : ran["objects"])
+    units += o["parent"].is_null() && (o["name"] == "archer1" || o["name"] == "warrior1");
+  EXPECT_EQ(units, 2) << "one unit for each thumb";
+  EXPECT_EQ(ran["timeScale"], 1);
+  EXPECT_EQ(ran["screen"]["size"], json::array({1024, 768}));
+  const json rec = load(tmp / "rec.json");
+  const json& ev = rec["events"];
+  auto has = [&](const json& e) { return std::find(ev.begin(), ev.end(), e) != ev.end(); };
+  EXPECT_TRUE(has({{"frame", 203}, {"touch", "down"}, {"at", {428.0, 652.0}}, {"finger", 2}}));
+  EXPECT_TRUE(has({{"frame", 207}, {"touch", "move"}, {"at", {430.0, 650.0}}, {"finger", 2}}));
+  EXPECT_TRUE(has({{"frame", 240}, {"window", "focus_lost"}}));
+  EXPECT_TRUE(has({{"frame", 330}, {"window", "resized"}, {"size", {1024, 768}}}));
+}
+
 TEST(Replay, EveryBuiltInPlayersRunReplaysToTheSameDump) {
   for (const char* args : {"--level 1 --bot greedy --seconds 25", "--bot campaign --seconds 60",
                            "--bot monkey --seconds 30"}) {

@@ -5,6 +5,7 @@
 #include "combat/touch_control.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "support/device_events.h"
 
 namespace lk::test {
 namespace {
@@ -51,6 +52,29 @@ TEST(Effects, EveryPressLeavesOneEffectAtTheWorldPoint) {
   for (GameObject* o : b->objects())
     if (o->name() == "Touch" && o->position() == at) found = true;
   EXPECT_TRUE(found);
+}
+
+// Two thumbs at once, and the mouse beside them: an effect under each, once, where it went down.
+TEST(Effects, EveryFingerThatGoesDownLeavesItsOwnEffect) {
+  Skirmish b;
+  GameObject* host = b->create_object("Touch Input");
+  host->add_component<TouchControl>()->effect = b->content().prefab("effects/touch");
+  b.frames(1);
+  Input& in = b->input();
+  const uint64_t next = b->frame() + 1;
+  in.add_event(touch_event(next, TouchPhase::Down, 1, {300, 400}));
+  in.add_event(touch_event(next, TouchPhase::Down, 2, {900, 400}));
+  in.add_event(touch_event(next + 3, TouchPhase::Move, 1, {320, 400}));
+  in.add_event(touch_event(next + 5, TouchPhase::Up, 1, {320, 400}));
+  in.feed({}, {{640, 200}, true, false, true});
+  b.frames(10);
+  EXPECT_EQ(count_named(*b, "Touch"), 3);
+  for (Vec2 p : {Vec2{300, 400}, Vec2{900, 400}, Vec2{640, 200}}) {
+    const Vec3 at = b->main_camera()->screen_to_world({p.x, p.y, 0});
+    bool found = false;
+    for (GameObject* o : b->objects()) found |= o->name() == "Touch" && o->position() == at;
+    EXPECT_TRUE(found) << p.x << ", " << p.y;
+  }
 }
 
 }  // namespace

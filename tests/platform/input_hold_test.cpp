@@ -57,6 +57,26 @@ TEST(InputHold, APressHeldUntilItsReleaseDragsTheSliderWithItsMoves) {
   EXPECT_FALSE(g.w->input().pointer().held);
 }
 
+// A finger drags as the mouse does, and the mouse meanwhile moves nothing it did not press.
+TEST(InputHold, AFingerDragsTheSliderItLandedOn) {
+  SettingsOpen g;
+  const uint64_t f = g.w->frame();
+  auto touch = [&](uint64_t frame, const char* phase, float v) {
+    return json{{"frame", frame}, {"touch", phase}, {"at", pt(g.at_value(v))}, {"finger", 1}};
+  };
+  g.script({touch(f + 1, "down", 0.2f),
+            touch(f + 4, "move", 0.6f),
+            {{"frame", f + 5}, {"move", pt(g.at_value(0.9f))}},
+            touch(f + 7, "move", 0.7f),
+            touch(f + 8, "up", 0.7f)});
+  g.w.frames(2);
+  EXPECT_NEAR(g.volume(), 0.2f, 0.02f);
+  g.w.frames(4);
+  EXPECT_NEAR(g.volume(), 0.6f, 0.02f);
+  g.w.frames(4);
+  EXPECT_NEAR(g.volume(), 0.7f, 0.02f);
+}
+
 TEST(InputHold, AHeldButtonClicksOnItsReleaseAndALonePressStillTaps) {
   struct Case {
     const char* name;

@@ -1,4 +1,5 @@
 // Sound output through SDL2_mixer on SDL's dummy audio driver (no sound card needed).
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <SDL2/SDL_mixer.h>
 
 #include "platform/log.h"
 #include "platform/video.h"
@@ -141,6 +140,26 @@ TEST_F(SdlAudio, ALoadedClipHoldsOnlyItsSound) {
   EXPECT_LE(loaded, sound + sound / 8 + 16 * 1024);
   audio->play(2, tone, 1, false);  // loaded once
   EXPECT_LE(heap.live() - loaded, 16 * 1024);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// Held while the window is away: every voice and the music stream, and whatever starts meanwhile.
+TEST_F(SdlAudio, HeldVoicesAndMusicResumeTogether) {
+  std::string music = (dir / "music.wav").string();
+  write_wav(music, 8);
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  audio->play(1, music, 1, true);
+  audio->play(2, tone, 1, true);
+  ASSERT_EQ(Mix_PausedMusic(), 0);
+  audio->set_paused(true);
+  audio->play(3, tone, 1, false);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_Paused(-1), 2) << "the looped voice and the one started while held";
+  audio->set_paused(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_TRUE(audio->is_playing(1) && audio->is_playing(2));
   EXPECT_TRUE(log.lines().empty());
 }
 

@@ -42,14 +42,24 @@ class SdlWindowInput : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
 
-  void push_finger(Uint32 type, float wx, float wy) {
+  void push_finger(Uint32 type, float wx, float wy, SDL_FingerID finger = 7) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.windowID = window_id;
     e.tfinger.touchId = 3;
-    e.tfinger.fingerId = 7;
+    e.tfinger.fingerId = finger;
     e.tfinger.x = wx / 320.0f;
     e.tfinger.y = wy / 180.0f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  void push_window(Uint8 event, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window_id;
+    e.window.event = event;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
 
@@ -91,19 +101,86 @@ TEST_F(SdlWindowInput, MouseButtonReportsLogicalLetterboxedPosition) {
   EXPECT_NEAR(frame.pointer.y, 480, 3);
 }
 
-TEST_F(SdlWindowInput, TouchMapsToPointerInLogicalPixels) {
-  push_finger(SDL_FINGERDOWN, 100, 45);
+// Each finger is a pointer of its own, numbered from 1 while it is down; none moves the mouse's.
+TEST_F(SdlWindowInput, FingersAreEventsOfTheirOwnInLogicalPixels) {
+  push_finger(SDL_FINGERDOWN, 100, 45, 1001);  // logical (160, 120)
+  push_finger(SDL_FINGERDOWN, 220, 90, 1002);  // logical (480, 240)
   window->poll(frame);
-  EXPECT_TRUE(frame.pointer_pressed);
-  EXPECT_NEAR(frame.pointer.x, 160, 3);
-  EXPECT_NEAR(frame.pointer.y, 120, 3);
+  push_finger(SDL_FINGERUP, 100, 45, 1001);
+  push_finger(SDL_FINGERMOTION, 160, 90, 1002);  // logical (320, 240)
+  push_finger(SDL_FINGERUP, 160, 90, 1002);
+  push_finger(SDL_FINGERDOWN, 280, 180, 1003);  // logical (640, 480); number 1 is free again
+  InputFrame later;
+  window->poll(later);
 
-  push_finger(SDL_FINGERUP, 220, 90);  // logical (480, 240)
+  EXPECT_FALSE(frame.pointer_pressed || later.pointer_released) << "the mouse pointer stays";
+  struct Want {
+    TouchPhase phase;
+    int32_t finger;
+    Vec2 at;
+  };
+  auto expect = [](const std::vector<ScriptEvent>& got, std::vector<Want> want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].kind, ScriptEvent::Kind::Touch);
+      EXPECT_EQ(got[i].touch, want[i].phase);
+      EXPECT_EQ(got[i].finger, want[i].finger);
+      EXPECT_NEAR(got[i].point.x, want[i].at.x, 3);
+      EXPECT_NEAR(got[i].point.y, want[i].at.y, 3);
+    }
+  };
+  expect(frame.events, {{TouchPhase::Down, 1, {160, 120}}, {TouchPhase::Down, 2, {480, 240}}});
+  expect(later.events, {{TouchPhase::Up, 1, {160, 120}},
+                        {TouchPhase::Move, 2, {320, 240}},
+                        {TouchPhase::Up, 2, {320, 240}},
+                        {TouchPhase::Down, 1, {640, 480}}});
+}
+
+// A tap must not press twice: the mouse events SDL makes from touches, and the touches it makes
+// from the mouse, are not taken.
+TEST_F(SdlWindowInput, SyntheticMouseAndTouchEventsAreNotTaken) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = window_id;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  SDL_Event t{};
+  t.type = SDL_FINGERDOWN;
+  t.tfinger.windowID = window_id;
+  t.tfinger.touchId = SDL_MOUSE_TOUCHID;
+  ASSERT_EQ(SDL_PushEvent(&t), 1);
   window->poll(frame);
-  EXPECT_TRUE(frame.pointer_released);
-  EXPECT_FALSE(frame.pointer_held);
-  EXPECT_NEAR(frame.pointer.x, 480, 3);
-  EXPECT_NEAR(frame.pointer.y, 240, 3);
+  EXPECT_FALSE(frame.pointer_pressed);
+  EXPECT_TRUE(frame.events.empty());
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+}
+
+// Focus, visibility and size, each reported when it changes.
+TEST_F(SdlWindowInput, WindowChangesAreReportedOnce) {
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_window(SDL_WINDOWEVENT_MINIMIZED);
+  push_window(SDL_WINDOWEVENT_HIDDEN);
+  push_window(SDL_WINDOWEVENT_RESTORED);
+  push_window(SDL_WINDOWEVENT_SHOWN);
+  push_window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  push_window(SDL_WINDOWEVENT_SIZE_CHANGED, 400, 300);
+  push_window(SDL_WINDOWEVENT_SIZE_CHANGED, 400, 300);
+  window->poll(frame);
+  std::vector<WindowChange> got;
+  for (const ScriptEvent& e : frame.events) {
+    ASSERT_EQ(e.kind, ScriptEvent::Kind::Window);
+    got.push_back(e.window);
+  }
+  EXPECT_EQ(got, (std::vector<WindowChange>{WindowChange::FocusLost, WindowChange::Hidden,
+                                            WindowChange::Shown, WindowChange::FocusGained,
+                                            WindowChange::Resized}));
+  ASSERT_FALSE(frame.events.empty());
+  EXPECT_EQ(frame.events.back().width, 400);
+  EXPECT_EQ(frame.events.back().height, 300);
 }
 
 TEST_F(SdlWindowInput, KeysAreReportedByName) {

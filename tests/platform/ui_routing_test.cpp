@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/device_events.h"
 #include "support/probe.h"
 
 namespace lk::test {
@@ -131,6 +132,25 @@ TEST_F(ModalAdvert, HeadlessItSwallowsPressesAndKeysForSixtyFramesThenAnswersIts
   EXPECT_EQ(w.count(), 10000);
 }
 
+TEST_F(ModalAdvert, FingersGoToTheAdvertToo) {
+  Vec2 at;
+  ASSERT_TRUE(w->ui().screen_center(*w.find("Canvas/Always"), at));
+  auto touch = [&](TouchPhase phase, int32_t finger) {
+    w->input().add_event(touch_event(w->frame() + 1, phase, finger, at));
+    w.frames(1);
+  };
+  touch(TouchPhase::Down, 1);  // a tap while it shows
+  touch(TouchPhase::Up, 1);
+  touch(TouchPhase::Down, 2);  // held past its end
+  w.frames(60);
+  ASSERT_FALSE(w->ads().showing());
+  touch(TouchPhase::Up, 2);
+  EXPECT_EQ(w.count(), 0);
+  touch(TouchPhase::Down, 1);
+  touch(TouchPhase::Up, 1);
+  EXPECT_EQ(w.count(), 10000);
+}
+
 TEST_F(ModalAdvert, AnOutcomeWhoseCallerIsGoneIsDroppedAndLogged) {
   w.frames(5);
   w->ads().remove_listener(&caller);
@@ -144,8 +164,8 @@ TEST_F(ModalAdvert, AnOutcomeWhoseCallerIsGoneIsDroppedAndLogged) {
 }
 
 TEST(WindowAdvert, ItCountsDownRealSecondsAndItsSkipControlSkips) {
-  for (bool skip : {false, true}) {
-    SCOPED_TRACE(skip ? "skip" : "wait");
+  for (const std::string how : {"wait", "mouse", "finger"}) {
+    SCOPED_TRACE(how);
     double now = 0;
     auto ads = std::make_unique<LocalAdsService>(AdsOutcome::Finished);
     ads->set_countdown(kTestAdvertSeconds, [&] { return now; });
@@ -171,11 +191,14 @@ TEST(WindowAdvert, ItCountsDownRealSecondsAndItsSkipControlSkips) {
     }
     EXPECT_TRUE(title && skip_shown);
 
-    if (skip) {
+    if (how != "wait") {
       const ScreenRect r =
           test_advert_skip_rect(w->config().screen_width, w->config().screen_height);
-      w->input().add_event(
-          {w->frame() + 1, ScriptEvent::Kind::Press, "", "", (r.min + r.max) * 0.5f, 0});
+      const Vec2 skip_at = (r.min + r.max) * 0.5f;
+      if (how == "mouse")
+        w->input().add_event({w->frame() + 1, ScriptEvent::Kind::Press, "", "", skip_at, 0});
+      else
+        w->input().add_event(touch_event(w->frame() + 1, TouchPhase::Down, 1, skip_at));
       w.frames(2);
       EXPECT_EQ(caller.calls.back(), "finished:video:other");
     } else {

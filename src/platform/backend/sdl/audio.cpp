@@ -46,6 +46,8 @@ class SdlAudio final : public AudioOutput {
     // A channel named explicitly is taken over even when busy, which restarts the voice.
     if (Mix_PlayChannel(v.channel, chunk, loop ? -1 : 0) < 0)
       log_.warning("sound '" + wav_path + "' could not be played: " + sdl::error_text());
+    else if (paused_)
+      Mix_Pause(v.channel);
   }
 
   void stop(int voice) override {
@@ -58,6 +60,17 @@ class SdlAudio final : public AudioOutput {
     master_ = std::clamp(gain, 0.0f, 1.0f);
     for (auto& [id, v] : voices_) apply_volume(v);
     if (music_) Mix_VolumeMusic(mixer_volume(music_volume_));
+  }
+
+  void set_paused(bool paused) override {
+    paused_ = paused;
+    if (paused) {
+      Mix_Pause(-1);
+      Mix_PauseMusic();
+    } else {
+      Mix_Resume(-1);
+      Mix_ResumeMusic();
+    }
   }
 
   bool is_playing(int voice) const override {
@@ -96,6 +109,7 @@ class SdlAudio final : public AudioOutput {
     }
     music_ = music;
     music_voice_ = voice;
+    if (paused_) Mix_PauseMusic();
     return true;
   }
 
@@ -154,6 +168,7 @@ class SdlAudio final : public AudioOutput {
   Mix_Music* music_ = nullptr;
   int music_voice_ = -1;  // the voice the music stream plays on, -1 when none
   float music_volume_ = 1;
+  bool paused_ = false;
 };
 
 // Linux: a sound card shows as a PCM device node; elsewhere assume there is one.

@@ -1,11 +1,16 @@
-// The desktop (and phone) window: letterboxed logical size, vsync, pointer and key input.
+// The desktop (and phone) window: letterboxed logical size, vsync, pointer, finger and key input,
+// and the window's own changes (focus, visibility, size).
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/prepared_pictures.h"
 #include "platform/backend/sdl/renderer_choice.h"
 #include "platform/backend/sdl/software_canvas.h"
+#include "platform/input_events.h"
 #include "platform/log.h"
 #include "platform/video.h"
 
@@ -38,6 +43,8 @@ class SdlWindow final : public Window {
         id_(SDL_GetWindowID(window)),
         logical_w_(w),
         logical_h_(h),
+        size_w_(w),
+        size_h_(h),
         log_(log),
         software_(software) {
     if (!software) painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
@@ -56,6 +63,7 @@ class SdlWindow final : public Window {
   void poll(InputFrame& out) override {
     out.keys_down.clear();
     out.pointer_pressed = out.pointer_released = out.quit_requested = false;
+    out.events.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, out);
     out.pointer_held = held_;
@@ -101,8 +109,15 @@ class SdlWindow final : public Window {
         out.quit_requested = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == id_)
-          out.quit_requested = true;
+        if (e.window.windowID == id_) window_event(e.window, out);
+        break;
+      // A phone's app going to the background, or coming back.
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        set_shown(false, out);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        set_shown(true, out);
         break;
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
@@ -112,7 +127,7 @@ class SdlWindow final : public Window {
         break;
       }
       // SDL has already turned mouse coordinates into logical ones (letterbox included).
-      // Touches also arrive as synthetic mouse events; the finger events below count instead.
+      // Touches may still arrive as synthetic mouse events; the finger events below count instead.
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_ = {float(e.motion.x), float(e.motion.y)};
         break;
@@ -124,20 +139,9 @@ class SdlWindow final : public Window {
         break;
       // Finger positions come normalised over the logical area once a logical size is set.
       case SDL_FINGERDOWN:
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_down_) break;
-        finger_down_ = true;
-        finger_ = e.tfinger.fingerId;
-        pointer_ = finger_point(e.tfinger);
-        set_pointer(true, out);
-        break;
       case SDL_FINGERMOTION:
-        if (finger_down_ && e.tfinger.fingerId == finger_) pointer_ = finger_point(e.tfinger);
-        break;
       case SDL_FINGERUP:
-        if (!finger_down_ || e.tfinger.fingerId != finger_) break;
-        finger_down_ = false;
-        pointer_ = finger_point(e.tfinger);
-        set_pointer(false, out);
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) finger_event(e, out);
         break;
       default:
         break;
@@ -151,6 +155,88 @@ class SdlWindow final : public Window {
 
   Vec2 finger_point(const SDL_TouchFingerEvent& f) const {
     return {f.x * logical_w_, f.y * logical_h_};
+  }
+
+  void finger_event(const SDL_Event& e, InputFrame& out) {
+    ScriptEvent t;
+    t.kind = ScriptEvent::Kind::Touch;
+    t.touch = e.type == SDL_FINGERDOWN ? TouchPhase::Down
+              : e.type == SDL_FINGERUP ? TouchPhase::Up
+                                       : TouchPhase::Move;
+    t.point = finger_point(e.tfinger);
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const auto& f) { return f.first == e.tfinger.fingerId; });
+    if (t.touch == TouchPhase::Down && it == fingers_.end())
+      it = fingers_.insert(fingers_.end(), {e.tfinger.fingerId, free_finger_number()});
+    if (it == fingers_.end()) return;  // a finger that went down before the window saw it
+    t.finger = it->second;
+    if (t.touch == TouchPhase::Up) fingers_.erase(it);
+    out.events.push_back(t);
+  }
+
+  // Fingers are numbered from 1 while they are down, so recordings read 1, 2, ... whatever ids
+  // the device gives them.
+  int32_t free_finger_number() const {
+    for (int32_t n = 1;; ++n)
+      if (std::none_of(fingers_.begin(), fingers_.end(),
+                       [n](const auto& f) { return f.second == n; }))
+        return n;
+  }
+
+  void window_event(const SDL_WindowEvent& w, InputFrame& out) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        out.quit_requested = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        set_focused(w.event == SDL_WINDOWEVENT_FOCUS_GAINED, out);
+        break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        set_shown(false, out);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+        set_shown(true, out);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        set_size(w.data1, w.data2, out);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Each change is told once: SDL may say the same thing twice (minimised, then hidden).
+  void set_focused(bool focused, InputFrame& out) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    tell(focused ? WindowChange::FocusGained : WindowChange::FocusLost, out);
+  }
+
+  void set_shown(bool shown, InputFrame& out) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    tell(shown ? WindowChange::Shown : WindowChange::Hidden, out);
+  }
+
+  void set_size(int w, int h, InputFrame& out) {
+    w = std::clamp(w, kMinScreenSide, kMaxScreenSide);
+    h = std::clamp(h, kMinScreenSide, kMaxScreenSide);
+    if (w == size_w_ && h == size_h_) return;
+    size_w_ = w;
+    size_h_ = h;
+    tell(WindowChange::Resized, out);
+    out.events.back().width = w;
+    out.events.back().height = h;
+  }
+
+  static void tell(WindowChange change, InputFrame& out) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Window;
+    e.window = change;
+    out.events.push_back(e);
   }
 
   // One set of caches at a time: switching between the two ways starts them afresh.
@@ -231,6 +317,7 @@ class SdlWindow final : public Window {
   SDL_Renderer* renderer_;
   Uint32 id_;
   int logical_w_, logical_h_;
+  int size_w_, size_h_;  // the window's size as last told
   Log& log_;
   bool software_;
   std::unique_ptr<sdl::Painter> painter_;
@@ -243,8 +330,9 @@ class SdlWindow final : public Window {
   int frame_w_ = 0, frame_h_ = 0;
   Vec2 pointer_;
   bool held_ = false;
-  bool finger_down_ = false;
-  SDL_FingerID finger_ = 0;
+  std::vector<std::pair<SDL_FingerID, int32_t>> fingers_;  // down now, with their numbers
+  bool focused_ = true;
+  bool shown_ = true;
 };
 
 }  // namespace
@@ -258,6 +346,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
   }
   // Deliver the Android back button as a key instead of letting it close the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Fingers are pointers of their own: no mouse made from a touch, and no touch from the mouse,
+  // so a tap never presses twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // A software renderer draws into the window surface; on X11 SDL would otherwise back that
   // surface with a hidden OpenGL renderer, loading a GL driver just to show a finished frame.
