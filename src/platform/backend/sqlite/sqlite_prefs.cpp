@@ -231,6 +231,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   if (path == kMemory) return std::make_unique<SqlitePrefStore>(path, log);
 
   std::error_code ec;
+  if (fs::is_directory(resolved_path(path), ec)) {
+    return in_memory(path, log, "a directory, which is never moved aside");
+  }
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
     fs::create_directories(parent, ec);
@@ -256,7 +259,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   // Only a file that holds something else is moved aside: one the game cannot write, or that
   // failed for a reason of the disk, is still the player's progress.
   if (regular && !why.not_a_store) return read_only(path, log, why.reason);
-  if (!regular && !fs::is_directory(status)) return in_memory(path, log, why.reason);
+  if (!regular) return in_memory(path, log, why.reason);
 
   std::string aside;
   if (auto err = move_aside(path, aside)) {
@@ -272,6 +275,26 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   return in_memory(path, log,
                    "not a preference store: " + why.reason + "; moved it to " + aside +
                        " but a new store failed too: " + std::get<OpenFailure>(second).reason);
+}
+
+std::string PrefStore::resolved_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec) return path;
+  fs::path walked;
+  // Each part that exists is resolved before the next is added, so ".." leaves what a link
+  // points at; a part that does not exist yet will be made as a plain directory.
+  for (const fs::path& part : absolute) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      walked = walked.parent_path();
+      continue;
+    }
+    walked /= part;
+    if (fs::exists(walked, ec)) walked = fs::canonical(walked, ec);
+    if (ec) return path;
+  }
+  return walked.string();
 }
 
 std::string PrefStore::default_path() {
