@@ -370,5 +370,39 @@ TEST_F(PrefsAccessTest, LockTakenAfterOpenIsSaidOnceHoweverManySavesItBlocks) {
   EXPECT_EQ(reopened->get_int("level"), 3);
 }
 
+// Another process that saves often holds the file again and again: that is one held period,
+// said once, and none of what could not be written at a collision is lost.
+TEST_F(PrefsAccessTest, ALockTakenAgainAndAgainIsSaidOnceAndLosesNothing) {
+  auto prefs = PrefStore::open(path(), log_);
+  prefs->set_int("gold", 0);
+  for (int n = 1; n <= 5; ++n) {
+    LockHolder other(path());
+    ASSERT_TRUE(other.lock());
+    prefs->set_int("gold", n);
+    {
+      PrefBatch batch(*prefs);
+      prefs->set_int("held" + std::to_string(n), n);
+      prefs->set_int("gems", 10 * n);
+    }
+    other.release();
+    prefs->set_int("free" + std::to_string(n), n);
+  }
+  EXPECT_EQ(lines_at_least(log_, LogLevel::Warning), 1);
+  int said_again = 0;
+  for (const LogLine& l : log_.lines()) said_again += l.text.find("again") != std::string::npos;
+  EXPECT_LE(said_again, 1);
+
+  Log log;
+  log.echo = false;
+  auto reopened = PrefStore::open(path(), log);
+  EXPECT_EQ(reopened->get_int("gold"), 5);
+  EXPECT_EQ(reopened->get_int("gems"), 50);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(reopened->get_int("held" + std::to_string(n)), n);
+    EXPECT_EQ(reopened->get_int("free" + std::to_string(n)), n);
+  }
+  EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
 }  // namespace lk
