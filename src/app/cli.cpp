@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/prefs.h"
+
 namespace lk {
 
 namespace {
@@ -229,8 +231,10 @@ void check_paths(const Options& o) {
   if (o.assets && !fs::is_directory(*o.assets, ec)) {
     throw std::invalid_argument("--assets " + *o.assets + ": not a directory");
   }
-  // The store moves aside what is not a store; a directory named by mistake is not its to move.
-  if (o.prefs && *o.prefs != ":memory:" && fs::is_directory(*o.prefs, ec)) {
+  // The store moves aside what is not a store; a directory named by mistake is not its to move,
+  // nor one that a path through a directory yet to be made ("nosuch/../keep") would reach.
+  if (o.prefs && *o.prefs != ":memory:" &&
+      fs::is_directory(PrefStore::resolved_path(*o.prefs), ec)) {
     throw std::invalid_argument("--prefs " + *o.prefs + ": is a directory");
   }
   for (const auto& [opt, path] :

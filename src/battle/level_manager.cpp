@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "progression/coins_manager.h"
+#include "progression/stored_value.h"
 #include "shared/keys.h"
 
 namespace lk {
@@ -84,13 +85,17 @@ void LevelManager::on_create() {
   if (WINPANEL) WINPANEL->set_active(false);
   if (PAUSEPANEL) PAUSEPANEL->set_active(false);
 
-  Archerprice1 = prefs.get_int(keys::Archerprice1, default_price::Archer);
-  Assasinprice1 = prefs.get_int(keys::Assainprice1, default_price::Assasin);
-  Warriorprice1 = prefs.get_int(keys::Warriorprice1, default_price::Warrior);
-  Commanderprice1 = prefs.get_int(keys::Commanderprice1, default_price::Commander);
-  Fairyprice1 = prefs.get_int(keys::Fairyprice1, default_price::Fairy);
-  Mageprice1 = prefs.get_int(keys::Mageprice1, default_price::Mage);
-  Totemprice1 = prefs.get_int(keys::Totemprice1, default_price::Totem);
+  // A price below 0 is charged as 0: a deploy never pays gold.
+  auto price = [&](const char* key, int32_t fallback) {
+    return stored_at_least(prefs, engine().log(), key, fallback, 0);
+  };
+  Archerprice1 = price(keys::Archerprice1, default_price::Archer);
+  Assasinprice1 = price(keys::Assainprice1, default_price::Assasin);
+  Warriorprice1 = price(keys::Warriorprice1, default_price::Warrior);
+  Commanderprice1 = price(keys::Commanderprice1, default_price::Commander);
+  Fairyprice1 = price(keys::Fairyprice1, default_price::Fairy);
+  Mageprice1 = price(keys::Mageprice1, default_price::Mage);
+  Totemprice1 = price(keys::Totemprice1, default_price::Totem);
 
   if (king_selected(king::StartGold)) {
     myGold += king::kStartGoldBonus;

@@ -5,6 +5,7 @@
 #include "battle/level_manager.h"
 #include "battle/level_manager_points.h"
 #include "menus/audio_manager.h"
+#include "progression/currency.h"
 
 namespace lk {
 
@@ -74,7 +75,7 @@ void LevelManager::deploy(const Prefab& unit, const char* unit_name, Vec3 positi
   if (deployEffect) engine().clone(deployEffect, position, Quat{});
   if (counter) ++*counter;
   ++deployments_;
-  myGold -= price;
+  myGold = saturating_add(myGold, -int64_t{price});
   show_gold();
   refresh_hud();
 }

@@ -1,5 +1,6 @@
 #include "battle/ui_control.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/default_prices.h"
@@ -116,8 +117,9 @@ void UIControl::on_start() {
     if (level < 1 || level > 4) continue;
     if (Button* button = (this->*kind.buttons[level - 1]).get())
       button->game_object().set_active(true);
+    // A price below 0 is charged as 0, and shown as what it charges.
     if (Text* label = (this->*kind.price_label).get())
-      label->text = std::to_string(prefs.get_int(kind.price_key, kind.default_price));
+      label->text = std::to_string(std::max(0, prefs.get_int(kind.price_key, kind.default_price)));
   }
 }
 

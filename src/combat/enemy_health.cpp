@@ -5,6 +5,7 @@
 #include "combat/combat_rules.h"
 #include "combat/enemy.h"
 #include "progression/coins_manager.h"
+#include "progression/currency.h"
 
 namespace lk {
 
@@ -42,7 +43,7 @@ void EnemyHealth::Die() {
   AddCoins(game_object().position(), 1);
   LevelManager::enemyCOUNT -= 1;
   if (LevelManager* lm = LevelManager::Instance()) {
-    lm->myGold += GiveGOLD;
+    lm->myGold = saturating_add(lm->myGold, GiveGOLD);
     if (Text* gold = lm->myGoldText.get()) show_number(*gold, lm->myGold);
   }
   if (UIControl* hud = UIControl::Instance()) hud->UIUPDATE();

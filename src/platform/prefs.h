@@ -20,14 +20,19 @@ struct PrefEntry {
 class PrefStore {
  public:
   // path ":memory:" keeps nothing on disk. A file that is not a store is moved aside (path +
-  // ".corrupt-<unix time>"), an error is logged, and the store starts empty. A store the game may
-  // read but not write (a read-only file or directory) is read and never written: its progress
-  // plays, and one error says it cannot be saved. While another process holds the file locked,
-  // a save waits at most a few tens of milliseconds; what it could not save stays pending for the
-  // next save that gets through, and one warning says so.
+  // ".corrupt-<unix time>"), an error is logged, and the store starts empty; a path that names a
+  // directory is never touched, and the store plays in memory. A store the game may read but not
+  // write (a read-only file or directory) is read and never written: its progress plays, and one
+  // error says it cannot be saved. While another process holds the file locked, a save waits at
+  // most a few tens of milliseconds, and not at all within a held period (until saves have gone
+  // through for some seconds with none held); what it could not save stays pending for the next
+  // save that gets through, and one warning per held period says so.
   static std::unique_ptr<PrefStore> open(const std::string& path, Log& log);
   // Default location: $XDG_DATA_HOME/lanekeep/prefs.sqlite, else ~/.local/share/lanekeep/.
   static std::string default_path();
+  // What `path` names once open has made the directories it lacks, links followed: the kernel
+  // reads "nosuch/../keep" as "keep" only after "nosuch" exists.
+  static std::string resolved_path(const std::string& path);
   virtual ~PrefStore() = default;
 
   // A missing entry, or one of the other type, reads the default.

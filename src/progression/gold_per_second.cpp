@@ -5,6 +5,7 @@
 #include "battle/level_manager.h"
 #include "battle/ui_control.h"
 #include "platform/prefs.h"
+#include "progression/currency.h"
 #include "shared/keys.h"
 
 namespace lk {
@@ -23,7 +24,7 @@ void GoldPerSecond::on_create() {
 void GoldPerSecond::AddGold() {
   show_rate();
   if (LevelManager* lm = LevelManager::Instance()) {
-    lm->myGold += goldpersecond;
+    lm->myGold = saturating_add(lm->myGold, goldpersecond);
     if (Text* gold = lm->myGoldText.get()) gold->text = std::to_string(lm->myGold);
   }
   if (UIControl* hud = UIControl::Instance()) hud->UIUPDATE();

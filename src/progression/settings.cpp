@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "progression/currency.h"
 #include "progression/gold_per_second.h"
+#include "progression/stored_value.h"
 #include "shared/keys.h"
 
 namespace lk {
@@ -48,7 +49,8 @@ void Settings::on_create() {
   PrefStore& p = engine().prefs();
   MeleeAttackSpeed = p.get_float(keys::MeleeAttackSpeed, 0.8f);
   ArcherAttackSpeed = p.get_float(keys::ArcherAttackSpeed, 0.8f);
-  currentLEVEL = p.get_int(keys::currentLVL, 1);
+  // Below 1 every level would be locked.
+  currentLEVEL = stored_at_least(p, engine().log(), keys::currentLVL, 1, 1);
   myCurrency = p.get_int(keys::myCurrency);
   GoldPerSecond::goldpersecond = p.get_int(keys::goldpersecond, 10);
 }
@@ -145,7 +147,7 @@ void Settings::upgrade(int32_t& level, int32_t cost, const char* level_key, cons
     p.set_int(level_key, level + 1);
     ++level;
     change_currency(p, -total);
-    p.set_int(price_key, p.get_int(price_key) + price);
+    p.set_int(price_key, saturating_add(p.get_int(price_key), price));
   }
   play_sound(engine(), "PURCHASE");
   show_notice(PURCHASEDCANVAS);
@@ -203,7 +205,7 @@ void Settings::reduce(int32_t& rank, int32_t cost, const char* rank_key, const c
     return;
   }
   PrefBatch batch(p);
-  p.set_int(price_key, p.get_int(price_key) - cheaperPriceperUnit);
+  p.set_int(price_key, saturating_add(p.get_int(price_key), -int64_t{cheaperPriceperUnit}));
   p.set_int(rank_key, rank + 1);
   ++rank;
   change_currency(p, -total);

@@ -158,16 +158,26 @@ TEST(CommandLine, DumpHoldsTheRunsState) {
   EXPECT_TRUE(j["sounds"].is_array());
 }
 
-TEST(CommandLine, PrefsNamingADirectoryIsRefusedAndTheDirectoryLeftAlone) {
-  const fs::path dir = fs::temp_directory_path() / ("lk-cli-prefs-" + std::to_string(::getpid()));
-  fs::create_directories(dir / "inside");
-  Result r = run("--headless " + core() + " --frames 1 --prefs " + dir.string());
-  const bool kept = fs::exists(dir / "inside");
-  fs::remove_all(dir);
+// The directory named straight, or through a directory that does not exist yet (which the store
+// would make before it opens the path, so the path then names the directory).
+class PrefsNamingADirectory : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PrefsNamingADirectory, IsRefusedAndTheDirectoryLeftAlone) {
+  const fs::path base = fs::temp_directory_path() / ("lk-cli-prefs-" + std::to_string(::getpid()));
+  fs::create_directories(base / "keep" / "inside");
+  const std::string prefs = (base / GetParam()).string();
+  Result r = run("--headless " + core() + " --frames 1 --prefs " + prefs);
+  const bool kept = fs::exists(base / "keep" / "inside");
+  const bool made = fs::exists(base / "nosuch");
+  fs::remove_all(base);
   EXPECT_EQ(r.code, 2) << r.err;
-  EXPECT_NE(r.err.find("--prefs " + dir.string() + ": is a directory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--prefs " + prefs + ": is a directory"), std::string::npos) << r.err;
   EXPECT_TRUE(kept);
+  EXPECT_FALSE(made);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PrefsNamingADirectory,
+                         ::testing::Values("keep", "nosuch/../keep", "keep/"));
 
 TEST(CommandLine, UnwritableOutputDirectoryIsRefusedBeforeTheRun) {
   const fs::path dir = fs::temp_directory_path() / ("lk-cli-ro-" + std::to_string(::getpid()));

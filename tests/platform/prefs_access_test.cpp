@@ -308,6 +308,52 @@ INSTANTIATE_TEST_SUITE_P(Saves, PrefsLockedTest,
                            return info.param == SavedBy::NextWrite ? "NextWrite" : "Close";
                          });
 
+// Two copies of the game started together on a store that does not exist yet: both make it (one
+// waits for the other's table), neither says a word, and what each saved is there.
+TEST_F(PrefsAccessTest, TwoCopiesCreatingTheStoreAtOnceBothSave) {
+  for (int round = 0; round < 10; ++round) {
+    const std::string file = (dir_ / ("race" + std::to_string(round) + ".sqlite")).string();
+    int start[2], said[2];
+    ASSERT_EQ(pipe(start), 0);
+    ASSERT_EQ(pipe(said), 0);
+    pid_t copies[2];
+    for (int copy = 0; copy < 2; ++copy) {
+      copies[copy] = fork();
+      ASSERT_NE(copies[copy], -1);
+      if (copies[copy] != 0) continue;
+      close(start[1]);
+      close(said[0]);
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(3);  // both go when the pipe closes
+      Log log;
+      log.echo = false;
+      auto prefs = PrefStore::open(file, log);
+      prefs->set_int("copy" + std::to_string(copy), copy + 1);
+      std::string lines;
+      for (const LogLine& l : log.lines())
+        lines += std::string(to_string(l.level)) + ": " + l.text + "\n";
+      const bool written =
+          write(said[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+      _exit(written ? 0 : 3);
+    }
+    close(start[0]);
+    close(said[1]);
+    close(start[1]);
+    const std::string lines = read_all(said[0]);
+    close(said[0]);
+    for (pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(lines, "") << "round " << round;
+    auto prefs = PrefStore::open(file, log_);
+    EXPECT_EQ(prefs->get_int("copy0"), 1) << "round " << round;
+    EXPECT_EQ(prefs->get_int("copy1"), 2) << "round " << round;
+  }
+  EXPECT_TRUE(log_.lines().empty());
+}
+
 TEST_F(PrefsAccessTest, LockTakenAfterOpenIsSaidOnceHoweverManySavesItBlocks) {
   LockHolder other(path());
   auto prefs = PrefStore::open(path(), log_);
@@ -322,6 +368,40 @@ TEST_F(PrefsAccessTest, LockTakenAfterOpenIsSaidOnceHoweverManySavesItBlocks) {
   auto reopened = PrefStore::open(path(), log);
   EXPECT_EQ(reopened->get_int("gold"), 11);
   EXPECT_EQ(reopened->get_int("level"), 3);
+}
+
+// Another process that saves often holds the file again and again: that is one held period,
+// said once, and none of what could not be written at a collision is lost.
+TEST_F(PrefsAccessTest, ALockTakenAgainAndAgainIsSaidOnceAndLosesNothing) {
+  auto prefs = PrefStore::open(path(), log_);
+  prefs->set_int("gold", 0);
+  for (int n = 1; n <= 5; ++n) {
+    LockHolder other(path());
+    ASSERT_TRUE(other.lock());
+    prefs->set_int("gold", n);
+    {
+      PrefBatch batch(*prefs);
+      prefs->set_int("held" + std::to_string(n), n);
+      prefs->set_int("gems", 10 * n);
+    }
+    other.release();
+    prefs->set_int("free" + std::to_string(n), n);
+  }
+  EXPECT_EQ(lines_at_least(log_, LogLevel::Warning), 1);
+  int said_again = 0;
+  for (const LogLine& l : log_.lines()) said_again += l.text.find("again") != std::string::npos;
+  EXPECT_LE(said_again, 1);
+
+  Log log;
+  log.echo = false;
+  auto reopened = PrefStore::open(path(), log);
+  EXPECT_EQ(reopened->get_int("gold"), 5);
+  EXPECT_EQ(reopened->get_int("gems"), 50);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(reopened->get_int("held" + std::to_string(n)), n);
+    EXPECT_EQ(reopened->get_int("free" + std::to_string(n)), n);
+  }
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

@@ -279,11 +279,34 @@ const BadFile kBadFiles[] = {
      [](const std::string& path, Log& log) { make_renamed(path, "prefs", "notes", log); }},
     {"WrongColumns",
      [](const std::string& path, Log& log) { make_renamed(path, "ivalue", "ivalux", log); }},
-    {"Directory", [](const std::string& path, Log&) { fs::create_directories(path + "/inside"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, PrefsCorruptTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return info.param.name; });
+
+// A directory holds more than a store: it is never moved, however the path reaches it.
+class PrefsDirectoryTest : public PrefsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PrefsDirectoryTest, IsNeverMovedAndPlayGoesOnInMemory) {
+  fs::create_directories(dir_ / "keep" / "inside");
+  fs::create_directory_symlink(dir_ / "keep", dir_ / "link");
+  const std::string path = file(GetParam());
+  auto prefs = open(path);
+  ASSERT_EQ(errors(), 1);
+  EXPECT_NE(first_error().find(path), std::string::npos) << first_error();
+  EXPECT_NE(first_error().find("in-memory"), std::string::npos) << first_error();
+  prefs->set_int("a", 1);
+  EXPECT_EQ(prefs->get_int("a"), 1);
+  prefs.reset();
+  EXPECT_TRUE(fs::exists(dir_ / "keep" / "inside"));
+  EXPECT_FALSE(fs::exists(dir_ / "nosuch"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+        << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PrefsDirectoryTest,
+                         ::testing::Values("keep", "nosuch/../keep", "link", "nosuch/../link"));
 
 TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
   write_bytes(file("blocker"), "a file where a directory should be");

@@ -14,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/backend/sqlite/held_period.h"
 #include "platform/backend/sqlite/sqlite_prefs_db.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -38,11 +39,9 @@ std::string held_message(const std::string& path) {
 class SqlitePrefStore final : public PrefStore {
  public:
   SqlitePrefStore(std::string path, Log& log, OpenedDb db, bool held)
-      : path_(std::move(path)),
-        log_(log),
-        db_(std::move(db)),
-        entries_(std::move(db_.entries)),
-        held_(held) {}
+      : path_(std::move(path)), log_(log), db_(std::move(db)), entries_(std::move(db_.entries)) {
+    if (held) held_.found_held(Clock::now());
+  }
   // Without a database (":memory:", an unusable or a read-only path) the mirror is the store.
   SqlitePrefStore(std::string path, Log& log, Entries entries = {})
       : path_(std::move(path)), log_(log), entries_(std::move(entries)) {}
@@ -97,18 +96,19 @@ class SqlitePrefStore final : public PrefStore {
 
   void save() {
     if (!db_.db || (pending_.empty() && !clear_pending_)) return;
-    // Once a save found the file held, later ones only try: what they carry stays pending.
-    db_.wait->until = Clock::now() + (held_ ? Clock::duration::zero() : kSaveWait);
+    // While another process holds the file now and then, saves only try: what they carry stays
+    // pending for the next that gets through.
+    const auto now = Clock::now();
+    db_.wait->until = now + (held_.may_wait(now) ? kSaveWait : Clock::duration::zero());
     const std::optional<OpenFailure> f = write_pending();
     if (!f) {
-      if (held_ || failing_) log_.info("prefs: saving to " + path_ + " again");
+      if (held_.got_through() || failing_) log_.info("prefs: saving to " + path_ + " again");
       pending_.clear();
-      clear_pending_ = held_ = failing_ = false;
+      clear_pending_ = failing_ = false;
       return;
     }
     if (f->code == SQLITE_BUSY || f->code == SQLITE_LOCKED) {
-      if (!held_) log_.warning(held_message(path_));
-      held_ = true;
+      if (held_.found_held(now)) log_.warning(held_message(path_));
       return;
     }
     if (!failing_) {
@@ -162,7 +162,7 @@ class SqlitePrefStore final : public PrefStore {
   Entries entries_;
   std::set<std::string> pending_;
   bool clear_pending_ = false;
-  bool held_ = false;     // the last save found another process holding the file
+  HeldPeriod held_;       // another process holding the file now and then
   bool failing_ = false;  // the last save failed otherwise (and said so)
   int batch_depth_ = 0;
 };
@@ -231,6 +231,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   if (path == kMemory) return std::make_unique<SqlitePrefStore>(path, log);
 
   std::error_code ec;
+  if (fs::is_directory(resolved_path(path), ec)) {
+    return in_memory(path, log, "a directory, which is never moved aside");
+  }
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
     fs::create_directories(parent, ec);
@@ -256,7 +259,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   // Only a file that holds something else is moved aside: one the game cannot write, or that
   // failed for a reason of the disk, is still the player's progress.
   if (regular && !why.not_a_store) return read_only(path, log, why.reason);
-  if (!regular && !fs::is_directory(status)) return in_memory(path, log, why.reason);
+  if (!regular) return in_memory(path, log, why.reason);
 
   std::string aside;
   if (auto err = move_aside(path, aside)) {
@@ -272,6 +275,26 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   return in_memory(path, log,
                    "not a preference store: " + why.reason + "; moved it to " + aside +
                        " but a new store failed too: " + std::get<OpenFailure>(second).reason);
+}
+
+std::string PrefStore::resolved_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec) return path;
+  fs::path walked;
+  // Each part that exists is resolved before the next is added, so ".." leaves what a link
+  // points at; a part that does not exist yet will be made as a plain directory.
+  for (const fs::path& part : absolute) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      walked = walked.parent_path();
+      continue;
+    }
+    walked /= part;
+    if (fs::exists(walked, ec)) walked = fs::canonical(walked, ec);
+    if (ec) return path;
+  }
+  return walked.string();
 }
 
 std::string PrefStore::default_path() {

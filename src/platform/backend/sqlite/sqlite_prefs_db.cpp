@@ -122,6 +122,41 @@ int wait_for_lock(void* wait, int) {
   return 1;
 }
 
+// Steps a statement that takes the file's lock, trying again while another process holds it and
+// the wait lasts. A switch of journal mode can be refused at once, without the busy handler
+// (two connections upgrading their locks together would deadlock), so the retry is ours.
+int step_when_free(sqlite3_stmt* stmt, const LockWait& wait) {
+  int rc;
+  while (((rc = sqlite3_step(stmt)) & 0xff) == SQLITE_BUSY && Clock::now() < wait.until) {
+    sqlite3_reset(stmt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return rc;
+}
+
+// Checks that the table is ours, or makes it when the file is empty. The making is one
+// transaction that looks again first: a second copy of the game making the same new store waits
+// for the first and then finds its table. A store that has its table needs no write lock here.
+std::optional<OpenFailure> make_or_check_schema(sqlite3* db, const LockWait& wait) {
+  auto first = check_schema(db);
+  if (auto* failure = std::get_if<OpenFailure>(&first)) return *failure;
+  if (!std::get<bool>(first)) return std::nullopt;
+  StmtPtr begin;
+  if (auto f = prepare(db, "BEGIN IMMEDIATE", begin)) return f;
+  const int rc = step_when_free(begin.get(), wait);
+  if (rc != SQLITE_DONE) return failure_of(db, rc);
+  auto schema = check_schema(db);
+  std::optional<OpenFailure> f;
+  if (auto* failure = std::get_if<OpenFailure>(&schema)) {
+    f = *failure;
+  } else if (std::get<bool>(schema)) {
+    f = exec(db, kCreateSql);
+  }
+  if (!f) f = exec(db, "COMMIT");
+  if (f && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+  return f;
+}
+
 std::variant<Entries, OpenFailure> read_with(const std::string& file, Log& log,
                                              const std::string& path) {
   sqlite3* raw = nullptr;
@@ -162,7 +197,7 @@ std::variant<OpenedDb, OpenFailure> open_writable(const std::string& path, Log& 
   // Reading the journal mode is the first touch of the file: garbage fails here.
   StmtPtr mode;
   if (auto f = prepare(db, "PRAGMA journal_mode=WAL", mode)) return *f;
-  const int mode_rc = sqlite3_step(mode.get());
+  const int mode_rc = step_when_free(mode.get(), *out.wait);
   if (mode_rc != SQLITE_ROW) return failure_of(db, mode_rc);
   if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{SQLITE_READONLY, "read-only file"};
   if (sqlite3_stricmp(column_text(mode.get(), 0).c_str(), "wal") != 0) {
@@ -172,11 +207,7 @@ std::variant<OpenedDb, OpenFailure> open_writable(const std::string& path, Log& 
   }
   mode.reset();
   if (auto f = exec(db, "PRAGMA synchronous=NORMAL")) return *f;
-  auto schema = check_schema(db);
-  if (auto* f = std::get_if<OpenFailure>(&schema)) return *f;
-  if (std::get<bool>(schema)) {
-    if (auto f = exec(db, kCreateSql)) return *f;
-  }
+  if (auto f = make_or_check_schema(db, *out.wait)) return *f;
   if (auto f = load(db, out.entries, log, path)) return *f;
   const std::pair<const char*, StmtPtr*> statements[] = {{kUpsertSql, &out.upsert},
                                                          {kClearSql, &out.clear},
