@@ -278,6 +278,7 @@ int run_game(const Options& given) {
           InputFrame in;
           window->poll(in);
           if (in.quit_requested) e.quit();
+          if (in.resized_width > 0) e.set_screen_size(in.resized_width, in.resized_height);
           e.input().feed(in.keys_down,
                          {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
           dt = std::chrono::duration<float>(began - last).count();

@@ -22,6 +22,9 @@ struct InputFrame {  // what happened since the previous poll
   bool pointer_held = false;
   Vec2 pointer;  // in logical screen pixels (the draw list's width/height), origin top left
   bool quit_requested = false;  // window closed
+  // The window's new size when it changed since the previous poll (resized by hand, turned,
+  // fullscreen), else 0 x 0. The window already draws at that size; the engine follows it.
+  int resized_width = 0, resized_height = 0;
 };
 
 class Window {
@@ -35,7 +38,7 @@ class Window {
   // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
   virtual void poll(InputFrame& out) = 0;
   // Draws and presents (vsync where the driver honours it). A list of another size changes the
-  // logical size.
+  // logical size (drawn scaled to the window, letterboxed).
   virtual void present(const DrawList& list) = 0;
   // Decodes ahead, on the calling thread (any thread), those of `picture_files` that would take
   // long to decode when first drawn.

@@ -1,4 +1,5 @@
-// The desktop (and phone) window: letterboxed logical size, vsync, pointer and key input.
+// The desktop (and phone) window: a logical size that follows the window's, vsync, pointer and
+// key input.
 #include <atomic>
 #include <memory>
 
@@ -38,6 +39,8 @@ class SdlWindow final : public Window {
         id_(SDL_GetWindowID(window)),
         logical_w_(w),
         logical_h_(h),
+        window_w_(w),
+        window_h_(h),
         log_(log),
         software_(software) {
     if (!software) painter_ = std::make_unique<sdl::Painter>(renderer, nullptr, log);
@@ -56,6 +59,7 @@ class SdlWindow final : public Window {
   void poll(InputFrame& out) override {
     out.keys_down.clear();
     out.pointer_pressed = out.pointer_released = out.quit_requested = false;
+    out.resized_width = out.resized_height = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, out);
     out.pointer_held = held_;
@@ -101,8 +105,10 @@ class SdlWindow final : public Window {
         out.quit_requested = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == id_)
-          out.quit_requested = true;
+        if (e.window.windowID != id_) break;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit_requested = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          resized(e.window.data1, e.window.data2, out);
         break;
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
@@ -142,6 +148,18 @@ class SdlWindow final : public Window {
       default:
         break;
     }
+  }
+
+  // The picture takes the window's new shape one to one, so later pointer events of this poll
+  // already map onto it.
+  void resized(int w, int h, InputFrame& out) {
+    // Minimised, or the size it had (SDL reports the first size too).
+    if (w <= 0 || h <= 0 || (w == window_w_ && h == window_h_)) return;
+    window_w_ = w;
+    window_h_ = h;
+    out.resized_width = logical_w_ = w;
+    out.resized_height = logical_h_ = h;
+    SDL_RenderSetLogicalSize(renderer_, w, h);
   }
 
   void set_pointer(bool down, InputFrame& out) {
@@ -231,6 +249,7 @@ class SdlWindow final : public Window {
   SDL_Renderer* renderer_;
   Uint32 id_;
   int logical_w_, logical_h_;
+  int window_w_, window_h_;  // as last reported
   Log& log_;
   bool software_;
   std::unique_ptr<sdl::Painter> painter_;
