@@ -191,5 +191,41 @@ TEST(ScreenLayout, TheBattleKeepsTheLaneAndTheEdgesOfTheScreen) {
   }
 }
 
+// A dump without what depends on the screen's size.
+nlohmann::json without_layout(nlohmann::json dump) {
+  dump.erase("screen");
+  for (auto& o : dump["objects"]) o.erase("screenRect");
+  return dump;
+}
+
+// Level 25 with a deploy by key every two seconds (the same whatever the size), then a pause by
+// a click on its button (which lands on it at any size); turned, the screen changes shape before
+// each deploy. Returns the dump without what depends on the screen's size.
+nlohmann::json battle_dump(bool turned) {
+  Game g(11);  // one engine at a time: the game's managers are found in the newest
+  g.w->start(25);
+  g.w.frames(2);
+  const Size sizes[] = {{720, 1280}, {2520, 1080}, {1024, 768}, {1280, 720}};
+  for (int step = 0; step < 4; ++step) {
+    if (turned) g.w->set_screen_size(sizes[step].w, sizes[step].h);
+    g.key(std::to_string(1 + step));
+    g.seconds(2);
+  }
+  g.click("Battle/HUD/Pause");
+  EXPECT_TRUE(g.shown("Battle/Panels/PausePanel"));
+  return without_layout(make_dump(*g.w));
+}
+
+TEST(ScreenLayout, AResizeMidBattleChangesNothingButTheLayout) {
+  const nlohmann::json still = battle_dump(false), turned = battle_dump(true);
+  int deployed = 0;
+  for (const auto& o : still["objects"])
+    deployed += o["name"] == "archer1" || o["name"] == "warrior1";
+  EXPECT_EQ(deployed, 2) << "the keys deployed an archer and a warrior";
+  EXPECT_EQ(still["objects"].size(), turned["objects"].size());
+  for (const auto& op : nlohmann::json::diff(still, turned))
+    ADD_FAILURE() << op.dump().substr(0, 300);
+}
+
 }  // namespace
 }  // namespace lk::test
