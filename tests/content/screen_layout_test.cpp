@@ -141,7 +141,8 @@ TEST(ScreenLayout, ACrowdedBattleAndItsVictoryPanelFitEveryShape) {
   Game g;
   crowded_battle(g);
   std::vector<std::string> hud =
-      under("Battle/HUD", {"GoldPanel", "King", "LevelTitle", "EnemyBar/Back", "Speed", "Pause"});
+      under("Battle/HUD",
+            {"GoldPanel", "King", "TitleBack", "LevelTitle", "EnemyBar/Back", "Speed", "Pause"});
   for (const char* kind : {"Archer", "Warrior", "Assasin", "Commander", "Mage", "Fairy", "Totem"}) {
     hud.push_back(std::string("Battle/HUD/UnitBar/") + kind);
     hud.push_back(std::string("Battle/HUD/UnitBar/") + kind + "/Level1");
