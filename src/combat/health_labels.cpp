@@ -4,6 +4,7 @@
 
 #include "combat/player_health.h"
 #include "combat/text_popup.h"
+#include "menus/text_size_switch.h"
 #include "platform/engine.h"
 #include "shared/execution_order.h"
 
@@ -12,7 +13,9 @@ namespace lk {
 namespace {
 
 // Health numbers are digits and at most a minus sign; a bold digit is 0.7 of the font size
-// wide, and a little room either side keeps hinting from shrinking the number.
+// wide, and a little room either side keeps hinting from shrinking the number. The room is for
+// the largest text size, so the layout is the same at every size and only the drawing differs.
+constexpr float kLargest = TextSizeSwitch::kLarge / 100.0f;
 constexpr float kDigitWidth = 0.7f;
 constexpr float kSideRoom = 0.3f;
 constexpr float kLineHeight = 1.35f;
@@ -34,7 +37,7 @@ HealthLabels::Home& HealthLabels::home_of(Text& label) {
 
 void HealthLabels::place(Text& label, const Home& home, std::vector<WorldBox>& taken) {
   RectTransform* r = label.game_object().rect_transform();
-  const float em = label.fontSize * engine().ui().text_scale();
+  const float em = label.fontSize * kLargest;
   r->size = {(static_cast<float>(label.text.size()) * kDigitWidth + kSideRoom) * em,
              kLineHeight * em};
   r->anchoredPosition = home.position;

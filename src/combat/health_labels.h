@@ -1,9 +1,10 @@
 #pragma once
 // The health numbers over the tower and the player's units stay readable in a crowd (a full
-// tower, units meeting the same enemy): each label's rect is sized to its number at the player's
-// text size, so the number follows that size instead of shrinking back, and a label that would
-// cover one placed before it (the tower's first, then units in the order they came) rises by
-// whole steps until it covers none. Runs after every unit has moved and shown its health.
+// tower, units meeting the same enemy): each label's rect is sized to its number at the largest
+// text size, so the number follows the player's text size instead of shrinking back, and a label
+// that would cover one placed before it (the tower's first, then units in the order they came)
+// rises by whole steps until it covers none. Runs after every unit has moved and shown its
+// health.
 #include <vector>
 
 #include "platform/behaviour.h"
