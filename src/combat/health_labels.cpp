@@ -57,13 +57,13 @@ void HealthLabels::place(Text& label, const Home& home, std::vector<WorldBox>& t
 
 void HealthLabels::on_update() {
   std::erase_if(homes_, [](const Home& h) { return !h.label; });
-  std::vector<WorldBox> taken;
+  taken_.clear();
   for (playerHealth* h : engine().find_all<playerHealth>()) {
     Text* label = h->PlayerHealth.get();
     if (!label || label->text.empty() || label->color.a <= 0) continue;
     GameObject& o = label->game_object();
     if (!o.active_in_hierarchy() || o.destroying() || !o.rect_transform()) continue;
-    place(*label, home_of(*label), taken);
+    place(*label, home_of(*label), taken_);
   }
 }
 

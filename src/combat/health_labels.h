@@ -7,6 +7,7 @@
 // health.
 #include <vector>
 
+#include "combat/text_popup.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -14,8 +15,6 @@
 #include "platform/ui.h"
 
 namespace lk {
-
-struct WorldBox;
 
 class HealthLabels : public Behaviour {
  public:
@@ -34,6 +33,7 @@ class HealthLabels : public Behaviour {
   void place(Text& label, const Home& home, std::vector<WorldBox>& taken);
 
   std::vector<Home> homes_;
+  std::vector<WorldBox> taken_;  // this frame's placed labels, kept to reuse its memory
 };
 
 void register_health_labels(Registry& r);
