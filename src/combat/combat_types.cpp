@@ -6,6 +6,7 @@
 #include "combat/enemy_count_label.h"
 #include "combat/enemy_health.h"
 #include "combat/health_bar.h"
+#include "combat/health_labels.h"
 #include "combat/player.h"
 #include "combat/player_health.h"
 #include "combat/text_popup.h"
@@ -118,6 +119,7 @@ void register_combat_types(Registry& r) {
       .op("SetMaxHealth", &EnemyHealthBar::SetMaxHealth)
       .op("SetHealth", &EnemyHealthBar::SetHealth);
   register_enemy_count_label(r);
+  register_health_labels(r);
 
   add_damage_text(r, "TextPopupPlayer", "player", &TextPopupPlayer::player);
   add_damage_text(r, "TextPopup", "enemy", &TextPopup::enemy);

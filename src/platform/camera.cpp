@@ -4,25 +4,28 @@
 
 namespace lk {
 
+PixelRect Camera::design_rect() const {
+  const auto& cfg = engine().config();
+  return fit_aspect(game_view(cfg.screen_width, cfg.screen_height), kDesignAspect, designAnchor);
+}
+
 float Camera::pixels_per_unit() const {
-  float h = static_cast<float>(engine().config().screen_height);
-  return orthographicSize > 0 ? h / (2 * orthographicSize) : 100.0f;
+  return orthographicSize > 0 ? design_rect().h / (2 * orthographicSize) : 100.0f;
 }
 
 Vec3 Camera::screen_to_world(Vec3 screen) const {
-  const auto& cfg = engine().config();
-  Vec3 c = game_object().position();
-  float ppu = pixels_per_unit();
-  return {c.x + (screen.x - cfg.screen_width * 0.5f) / ppu,
-          c.y + (cfg.screen_height * 0.5f - screen.y) / ppu, c.z + screen.z};
+  const PixelRect d = design_rect();
+  const Vec3 c = game_object().position();
+  const float ppu = pixels_per_unit();
+  return {c.x + (screen.x - (d.x + d.w * 0.5f)) / ppu, c.y + ((d.y + d.h * 0.5f) - screen.y) / ppu,
+          c.z + screen.z};
 }
 
 Vec2 Camera::world_to_screen(Vec3 world) const {
-  const auto& cfg = engine().config();
-  Vec3 c = game_object().position();
-  float ppu = pixels_per_unit();
-  return {cfg.screen_width * 0.5f + (world.x - c.x) * ppu,
-          cfg.screen_height * 0.5f - (world.y - c.y) * ppu};
+  const PixelRect d = design_rect();
+  const Vec3 c = game_object().position();
+  const float ppu = pixels_per_unit();
+  return {d.x + d.w * 0.5f + (world.x - c.x) * ppu, d.y + d.h * 0.5f - (world.y - c.y) * ppu};
 }
 
 }  // namespace lk

@@ -24,6 +24,7 @@ struct DrawCommand {
   bool flip_x = false;
   bool flip_y = false;
   Color color;
+  uint64_t object = 0;  // serial of the scene object drawn, 0 for the engine's own
   // Text only.
   std::string text;
   float font_size = 24;  // pixels
@@ -35,6 +36,9 @@ struct DrawList {
   int height = 720;
   Color clear{0.1f, 0.1f, 0.12f, 1};
   int scene = -1;  // build index of the scene drawn; renderers trim their caches when it changes
+  // Labels shrunk to fit their rects, as renderers need; a list built only for where things lie
+  // (the state dump) skips the measuring.
+  bool fit_text = true;
   std::vector<DrawCommand> commands;  // drawn in order
   void reset(int w, int h) {
     width = w;

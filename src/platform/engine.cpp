@@ -314,6 +314,11 @@ CrowdGrid& Engine::crowd_grid(const TypeInfo& type) {
   return *g;
 }
 
+void Engine::set_screen_size(int width, int height) {
+  config_.screen_width = std::max(width, 1);
+  config_.screen_height = std::max(height, 1);
+}
+
 Camera* Engine::main_camera() {
   return find_first<Camera>();
 }

@@ -50,6 +50,8 @@ struct EngineConfig {
   // The test advert counts down seconds with a skip control; unset: in a window only.
   std::optional<bool> advert_countdown;
   bool log_info = false;  // echo information lines too, not only warnings and errors
+  // The screen is a phone's (the browser build knows): held upright, it shows a hint to turn it.
+  bool phone_screen = false;
 };
 
 // An asynchronous scene load: progress 0..0.9 while preparing, done once swapped in.
@@ -75,12 +77,10 @@ class Engine {
   static Engine* current_or_null();
 
   const EngineConfig& config() const { return config_; }
-  // The screen (or window) size changed: layout, pointer mapping and drawing follow from the
-  // next use on.
-  void set_screen_size(int width, int height) {
-    config_.screen_width = width;
-    config_.screen_height = height;
-  }
+  // The screen changed size (a window resized or turned, or a scripted resize): config() reports
+  // the new size, and the camera, the canvases, hit tests and draw lists follow it at once.
+  // Nothing else changes. Sizes below one pixel count as one.
+  void set_screen_size(int width, int height);
   // Distinct for every engine made in this process.
   uint64_t epoch() const { return epoch_; }
   const Registry& registry() const { return registry_; }

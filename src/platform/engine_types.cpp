@@ -40,12 +40,15 @@ void register_engine_types(Registry& r) {
   r.add<Camera>("Camera")
       .field("orthographicSize", &Camera::orthographicSize)
       .field("background", &Camera::background)
+      .field("designAnchor", &Camera::designAnchor)
       .order(kEngineOrder);
   r.add<Canvas>("Canvas")
       .field("renderMode", &Canvas::renderMode)
       .choices({"Overlay", "World"})
       .field("referenceSize", &Canvas::referenceSize)
       .field("order", &Canvas::order)
+      .field("screenMatch", &Canvas::screenMatch)
+      .choices({"Letterbox", "Expand"})
       .order(kEngineOrder);
   r.add<RectTransform>("RectTransform")
       .field("anchoredPosition", &RectTransform::anchoredPosition)

@@ -6,6 +6,7 @@
 #include "platform/ad_overlay.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/screen_fit.h"
 #include "platform/ui.h"
 
 namespace lk {
@@ -43,6 +44,37 @@ void draw_sprite(const SpriteRenderer& sr, const Camera& cam, DrawList& out) {
   d.angle = -up_ccw;
   d.flip_x = mirrored != sr.flipX;
   d.color = sr.color;
+  d.object = o.serial();
+  out.commands.push_back(std::move(d));
+}
+
+DrawCommand bar(float x, float y, float w, float h) {
+  DrawCommand d;
+  d.kind = DrawCommand::Kind::Rect;
+  d.center = {x + w * 0.5f, y + h * 0.5f};
+  d.size = {w, h};
+  d.color = {0, 0, 0, 1};
+  return d;
+}
+
+// Bars over whatever lies outside the game's view (the world reaches past it), and on a phone
+// held upright the hint to turn it, in the bar above the game.
+void draw_outside_view(const Engine& engine, DrawList& out) {
+  const PixelRect v = game_view(out.width, out.height);
+  const float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
+  const float below = h - (v.y + v.h), right = w - (v.x + v.w);
+  if (v.y > 0) out.commands.push_back(bar(0, 0, w, v.y));
+  if (below > 0) out.commands.push_back(bar(0, v.y + v.h, w, below));
+  if (v.x > 0) out.commands.push_back(bar(0, 0, v.x, h));
+  if (right > 0) out.commands.push_back(bar(v.x + v.w, 0, right, h));
+  if (!engine.config().phone_screen || !is_portrait(out.width, out.height) || v.y <= 0) return;
+  DrawCommand d;
+  d.kind = DrawCommand::Kind::Text;
+  d.text = kTurnPhoneHint;
+  d.center = {w * 0.5f, v.y * 0.5f};
+  d.size = {w * 0.9f, v.y * 0.5f};
+  d.font_size = std::min(w * 0.08f, v.y * 0.25f);
+  d.color = {1, 1, 1, 0.9f};
   out.commands.push_back(std::move(d));
 }
 
@@ -99,6 +131,7 @@ void build_draw_list(Engine& engine, DrawList& out) {
   std::stable_sort(overlays.begin(), overlays.end(),
                    [](const Canvas* a, const Canvas* b) { return a->order < b->order; });
   for (const Canvas* c : overlays) engine.ui().draw_canvas(*c, out);
+  draw_outside_view(engine, out);
   draw_test_advert(engine, out);
   cull(out, 0);
 }

@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/screen_fit.h"
 
 namespace lk {
 
@@ -87,7 +88,7 @@ bool UiSystem::frame_of(const GameObject& o, UiFrame& out) const {
     out.m = {};
     if (c->overlay()) {
       out.rect_min = {0, 0};
-      out.rect_max = c->referenceSize;
+      out.rect_max = canvas_size(*c);
     } else {
       Vec2 size = c->referenceSize, pivot{0.5f, 0.5f};
       if (const RectTransform* r = o.rect_transform()) size = r->size, pivot = r->pivot;
@@ -144,20 +145,32 @@ void UiSystem::set_pivot_world(GameObject& o, Vec3 world) {
   r->anchoredPosition = r->anchoredPosition + inv.apply_linear(delta);
 }
 
-Vec2 UiSystem::canvas_to_screen(const Canvas& c, Vec2 p) const {
+UiSystem::OverlayFit UiSystem::overlay_fit(const Canvas& c) const {
   const auto& cfg = engine_.config();
-  float sw = static_cast<float>(cfg.screen_width), sh = static_cast<float>(cfg.screen_height);
-  float s = std::min(sw / c.referenceSize.x, sh / c.referenceSize.y);
-  float ox = (sw - c.referenceSize.x * s) * 0.5f, oy = (sh - c.referenceSize.y * s) * 0.5f;
-  return {ox + p.x * s, sh - (oy + p.y * s)};
+  const PixelRect view = game_view(cfg.screen_width, cfg.screen_height);
+  const Vec2 ref = c.referenceSize;
+  if (ref.x <= 0 || ref.y <= 0) return {1, {view.x, view.y + view.h}};
+  const float s = std::min(view.w / ref.x, view.h / ref.y);
+  if (c.expands()) return {s, {view.x, view.y + view.h}};
+  return {s, {view.x + (view.w - ref.x * s) * 0.5f, view.y + (view.h + ref.y * s) * 0.5f}};
+}
+
+Vec2 UiSystem::canvas_size(const Canvas& c) const {
+  if (!c.expands()) return c.referenceSize;
+  const auto& cfg = engine_.config();
+  const PixelRect view = game_view(cfg.screen_width, cfg.screen_height);
+  const OverlayFit fit = overlay_fit(c);
+  return {view.w / fit.scale, view.h / fit.scale};
+}
+
+Vec2 UiSystem::canvas_to_screen(const Canvas& c, Vec2 p) const {
+  const OverlayFit fit = overlay_fit(c);
+  return {fit.origin.x + p.x * fit.scale, fit.origin.y - p.y * fit.scale};
 }
 
 Vec2 UiSystem::screen_to_canvas(const Canvas& c, Vec2 q) const {
-  const auto& cfg = engine_.config();
-  float sw = static_cast<float>(cfg.screen_width), sh = static_cast<float>(cfg.screen_height);
-  float s = std::min(sw / c.referenceSize.x, sh / c.referenceSize.y);
-  float ox = (sw - c.referenceSize.x * s) * 0.5f, oy = (sh - c.referenceSize.y * s) * 0.5f;
-  return {(q.x - ox) / s, ((sh - q.y) - oy) / s};
+  const OverlayFit fit = overlay_fit(c);
+  return {(q.x - fit.origin.x) / fit.scale, (fit.origin.y - q.y) / fit.scale};
 }
 
 Vec2 UiSystem::to_screen(const UiFrame& f, Vec2 local) const {
@@ -339,9 +352,12 @@ void UiSystem::draw_element(const GameObject& o, DrawList& list) const {
       d.center = c0 + ex * (0.5f * fill) + ey * 0.5f;
       d.angle = angle;
       d.flip_x = mirrored;
+      d.object = o.serial();
       if (fill > 0 && d.color.a > 0) list.commands.push_back(std::move(d));
     }
-    if (const Text* t = o.get_component<Text>(); t && t->enabled() && !t->text.empty()) {
+    // A label with no text, or wholly transparent, draws nothing.
+    if (const Text* t = o.get_component<Text>();
+        t && t->enabled() && !t->text.empty() && t->color.a > 0) {
       DrawCommand d;
       d.kind = DrawCommand::Kind::Text;
       d.asset = t->font.asset ? t->font.asset->path : std::string();
@@ -353,7 +369,8 @@ void UiSystem::draw_element(const GameObject& o, DrawList& list) const {
       d.flip_x = mirrored;
       float scale = f.rect_max.y - f.rect_min.y > 0 ? h / (f.rect_max.y - f.rect_min.y) : 1;
       d.font_size = t->fontSize * scale * text_scale_;
-      if (d.font_size >= 1)
+      d.object = o.serial();
+      if (d.font_size >= 1 && list.fit_text)
         d.font_size = static_cast<float>(
             fit_pixel_size(text_metrics(), d.asset, d.font_size, d.size, d.text));
       d.align = t->alignment == "Left"    ? TextAlign::Left

@@ -24,7 +24,12 @@ class Canvas : public Behaviour {
   std::string renderMode = "Overlay";  // "Overlay" or "World"
   Vec2 referenceSize{1280, 720};
   int order = 0;
+  // How an overlay meets the game's view: "Letterbox" shows the reference rect as large as fits,
+  // centred; "Expand" scales the same but grows the canvas to the whole view, so elements
+  // anchored to an edge stay at that edge of the screen.
+  std::string screenMatch = "Letterbox";
   bool overlay() const { return renderMode != "World"; }
+  bool expands() const { return screenMatch == "Expand"; }
 };
 
 class RectTransform : public Behaviour {
@@ -131,6 +136,8 @@ class UiSystem {
   // Canvas space of an overlay canvas <-> screen pixels (origin top left).
   Vec2 canvas_to_screen(const Canvas& c, Vec2 p) const;
   Vec2 screen_to_canvas(const Canvas& c, Vec2 s) const;
+  // An overlay canvas's size in its own units: its reference size, or more where it expands.
+  Vec2 canvas_size(const Canvas& c) const;
   // Screen-space centre of an element (scripted clicks); false when it has no rectangle.
   bool screen_center(const GameObject& o, Vec2& out) const;
   bool slider_point(const Slider& s, float value, Vec2& out) const;
@@ -158,6 +165,13 @@ class UiSystem {
  private:
   void draw_element(const GameObject& o, DrawList& list) const;
   Vec2 to_screen(const UiFrame& f, Vec2 local) const;
+  // An overlay's placement: screen pixels per canvas unit and the screen point of its origin
+  // (the canvas's bottom left).
+  struct OverlayFit {
+    float scale;
+    Vec2 origin;
+  };
+  OverlayFit overlay_fit(const Canvas& c) const;
   void collect_images(const GameObject& o, std::vector<Image*>& out) const;
 
   // What one pointer took when it went down.

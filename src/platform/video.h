@@ -39,7 +39,7 @@ class Window {
   // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
   virtual void poll(InputFrame& out) = 0;
   // Draws and presents (vsync where the driver honours it). A list of another size changes the
-  // logical size.
+  // logical size (drawn scaled to the window, letterboxed).
   virtual void present(const DrawList& list) = 0;
   // Decodes ahead, on the calling thread (any thread), those of `picture_files` that would take
   // long to decode when first drawn.

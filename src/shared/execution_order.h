@@ -11,5 +11,7 @@ inline constexpr int AudioManager = -90;
 inline constexpr int Settings = -60;
 // Writes missing level keys before the pools choose their templates.
 inline constexpr int LevelManager = -50;
+// Lays out the health labels once every unit has moved and shown its health this frame.
+inline constexpr int HealthLabels = 100;
 
 }  // namespace lk::order

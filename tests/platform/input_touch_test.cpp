@@ -160,7 +160,8 @@ TEST(InputWindow, AResizeChangesTheScreenThePointerAndTheDumpUse) {
   ASSERT_TRUE(w->ui().screen_center(*w.find("Canvas/Always"), c));
   EXPECT_NEAR(c.x, 912, 0.01);
   EXPECT_NEAR(c.y, 144, 0.01);
-  EXPECT_EQ(make_dump(*w)["screen"], json::parse(R"({"size": [1024, 768]})"));
+  EXPECT_EQ(make_dump(*w)["screen"],
+            json::parse(R"({"size": [1024, 768], "view": [0.0, 0.0, 1024.0, 768.0]})"));
 }
 
 }  // namespace

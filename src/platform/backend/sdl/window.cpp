@@ -1,5 +1,5 @@
-// The desktop (and phone) window: letterboxed logical size, vsync, pointer, finger and key input,
-// and the window's own changes (focus, visibility, size).
+// The desktop (and phone) window: a logical size that follows the window's, vsync, pointer, finger
+// and key input, and the window's own changes (focus, visibility, size).
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -221,12 +221,16 @@ class SdlWindow final : public Window {
     tell(shown ? WindowChange::Shown : WindowChange::Hidden, out);
   }
 
+  // The picture takes the window's new shape one to one, so later pointer events of this poll
+  // already map onto it.
   void set_size(int w, int h, InputFrame& out) {
+    if (w <= 0 || h <= 0) return;  // minimised
     w = std::clamp(w, kMinScreenSide, kMaxScreenSide);
     h = std::clamp(h, kMinScreenSide, kMaxScreenSide);
     if (w == size_w_ && h == size_h_) return;
-    size_w_ = w;
-    size_h_ = h;
+    size_w_ = logical_w_ = w;
+    size_h_ = logical_h_ = h;
+    SDL_RenderSetLogicalSize(renderer_, w, h);
     tell(WindowChange::Resized, out);
     out.events.back().width = w;
     out.events.back().height = h;
