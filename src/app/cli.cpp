@@ -64,10 +64,11 @@ double to_double(const std::string& opt, const std::string& v, double lo, double
   return x;
 }
 
-// What a recording fixes: given beside --replay they could only make the replay differ.
-constexpr const char* kRunShaping[] = {"--frames", "--seconds", "--dt",   "--scene", "--level",
-                                       "--assets", "--prefs",   "--pref", "--seed",  "--input",
-                                       "--size",   "--ads",     "--bot"};
+// What a recording fixes: given beside --replay they could only make the replay differ. Its
+// length is not among them: --frames and --seconds stop a replay early.
+constexpr const char* kRunShaping[] = {"--dt",    "--scene", "--level", "--assets",
+                                       "--prefs", "--pref",  "--seed",  "--input",
+                                       "--size",  "--ads",   "--bot"};
 
 std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
   auto x = v.find('x');
@@ -117,7 +118,8 @@ const char* usage() {
          "  --screenshot FILE     at the end, render the last frame to a PNG\n"
          "  --record FILE         write a recording of the run (seed, size, preferences, frame\n"
          "                        times, every press, release, key and slide): attach it to a bug\n"
-         "  --replay FILE         run a recording again headless, to the identical state dump\n"
+         "  --replay FILE         run a recording again headless, to the identical state dump;\n"
+         "                        with --frames N or --seconds S it stops after frame N\n"
          "  --paths               at the end, print the path of every button and slider\n"
          "  --timings             at the end, print the first frame's and the longest frame's ms\n"
          "  --verbose             echo information lines too (warnings and errors always show)\n"

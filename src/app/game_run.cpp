@@ -57,6 +57,23 @@ bool write_recording(const Recording& r, const std::string& path) {
   return false;
 }
 
+// The frames a replay runs: the recording's, or as many of them as --frames or --seconds ask.
+int64_t replay_length(const Options& given, const Recording& r) {
+  int64_t frames = r.frames;
+  std::string asked;
+  if (given.frames) {
+    frames = *given.frames;
+    asked = "--frames";
+  } else if (given.seconds) {
+    frames = static_cast<int64_t>(std::ceil(*given.seconds / r.dt - 1e-9));
+    asked = "--seconds";
+  }
+  if (frames > r.frames)
+    throw RunRefused(asked + ": the recording has " + std::to_string(r.frames) +
+                     " frames, asked for " + std::to_string(frames));
+  return frames;
+}
+
 void sleep_for_seconds(double s) {
   if (s > 0) std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
@@ -126,7 +143,8 @@ void GameRun::load_replay(const Options& given) {
   o_.assets = r.assets;
   o_.ads = r.ads;
   o_.dt = r.dt;
-  o_.frames = r.frames;
+  o_.frames = replay_length(given, r);
+  o_.seconds.reset();
   o_.prefs = ":memory:";
   replay_ = std::make_unique<ReplayDriver>(std::move(r));
 }
