@@ -141,6 +141,12 @@ Options parse_options(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) bad(a, "missing value");
       return args[++i];
     };
+    // A file the run reads or writes: an empty name could only fail, after the run.
+    auto file_value = [&]() -> std::string {
+      std::string v = value();
+      if (v.empty()) bad(a, "expected a file path, got \"\"");
+      return v;
+    };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
@@ -183,7 +189,7 @@ Options parse_options(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       o.seed = static_cast<uint64_t>(to_int(a, value(), 0, INT64_MAX));
     } else if (a == "--input") {
-      o.input = value();
+      o.input = file_value();
     } else if (a == "--size") {
       std::tie(o.width, o.height) = to_size(a, value());
     } else if (a == "--ads") {
@@ -193,13 +199,13 @@ Options parse_options(const std::vector<std::string>& args) {
     } else if (a == "--bot") {
       o.bot = value();
     } else if (a == "--dump") {
-      o.dump = value();
+      o.dump = file_value();
     } else if (a == "--screenshot") {
-      o.screenshot = value();
+      o.screenshot = file_value();
     } else if (a == "--record") {
-      o.record = value();
+      o.record = file_value();
     } else if (a == "--replay") {
-      o.replay = value();
+      o.replay = file_value();
     } else if (a == "--paths") {
       o.paths = true;
     } else if (a == "--timings") {

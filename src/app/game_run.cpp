@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/content_error.h"
 #include "platform/content_json.h"
+#include "platform/file_write.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -49,12 +50,17 @@ Recording recording_start(const Options& o, const EngineConfig& cfg) {
   return r;
 }
 
-bool write_recording(const Recording& r, const std::string& path) {
-  std::ofstream out(path);
-  out << recording_to_json(r).dump(1) << "\n";
-  if (out) return true;
-  std::fprintf(stderr, "lanekeep: --record %s: cannot write the file\n", path.c_str());
+// An output file an option names; a failure is printed, naming the option and the file.
+bool write_output(const char* option, const std::string& path, const std::string& text) {
+  const std::optional<std::string> failed = write_whole_file(path, text);
+  if (!failed) return true;
+  std::fprintf(stderr, "lanekeep: %s %s: cannot write the file (%s)\n", option, path.c_str(),
+               failed->c_str());
   return false;
+}
+
+bool write_recording(const Recording& r, const std::string& path) {
+  return write_output("--record", path, recording_to_json(r).dump(1) + "\n");
 }
 
 // The frames a replay runs: the recording's, or as many of them as --frames or --seconds ask.
@@ -272,14 +278,7 @@ int GameRun::finish() {
     build_draw_list(e, list_);
     if (!render_png(list_, *o_.screenshot, e.log())) code = 1;
   }
-  if (o_.dump) {
-    std::ofstream out(*o_.dump);
-    out << make_dump(e).dump(1) << "\n";
-    if (!out) {
-      std::fprintf(stderr, "lanekeep: --dump %s: cannot write the file\n", o_.dump->c_str());
-      code = 1;
-    }
-  }
+  if (o_.dump && !write_output("--dump", *o_.dump, make_dump(e).dump(1) + "\n")) code = 1;
   if (o_.paths)
     for (const std::string& p : interactable_paths(e)) std::printf("%s\n", p.c_str());
   if (o_.timings) timings_.print(frames_);
