@@ -24,9 +24,6 @@ std::string errno_text() {
   return std::strerror(errno);
 }
 
-// The longest run, in frames, --frames or --seconds may ask for.
-constexpr int64_t kMaxFrames = INT64_MAX / 2;
-
 int64_t to_int(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
   int64_t x = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
@@ -74,8 +71,8 @@ std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
   auto x = v.find('x');
   if (x == std::string::npos) bad(opt, "expected WxH, got \"" + v + "\"");
   try {
-    return {static_cast<int>(to_int(opt, v.substr(0, x), 16, 8192)),
-            static_cast<int>(to_int(opt, v.substr(x + 1), 16, 8192))};
+    return {static_cast<int>(to_int(opt, v.substr(0, x), kMinScreenSide, kMaxScreenSide)),
+            static_cast<int>(to_int(opt, v.substr(x + 1), kMinScreenSide, kMaxScreenSide))};
   } catch (const std::invalid_argument&) {
     bad(opt, "expected WxH, each 16..8192, got \"" + v + "\"");
   }
@@ -156,11 +153,11 @@ Options parse_options(const std::vector<std::string>& args) {
       o.seconds = to_double(a, seconds, 0, INFINITY);
     } else if (a == "--dt") {
       // The engine never lets a frame last longer than a third of a second.
-      o.dt = to_double(a, value(), 1e-6, 1.0 / 3.0);
+      o.dt = to_double(a, value(), kMinFrameTime, kMaxFrameTime);
     } else if (a == "--scene") {
       o.scene = value();
     } else if (a == "--level") {
-      o.level = static_cast<int>(to_int(a, value(), 0, 100000));
+      o.level = static_cast<int>(to_int(a, value(), 0, kMaxLevel));
     } else if (a == "--assets") {
       o.assets = value();
     } else if (a == "--prefs") {

@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/bot.h"
@@ -13,10 +11,10 @@
 #include "app/invariants.h"
 #include "app/paths.h"
 #include "app/recording.h"
+#include "app/script_file.h"
 #include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
-#include "platform/content_json.h"
 #include "platform/file_write.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -26,15 +24,6 @@
 namespace lk {
 
 namespace {
-
-// The JSON file an option names. Throws RunRefused or ContentError, naming the file.
-nlohmann::json read_json(const char* option, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw RunRefused(std::string(option) + " " + path + ": cannot read the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse_content_json(ss.str(), path);
-}
 
 Recording recording_start(const Options& o, const EngineConfig& cfg) {
   Recording r;
@@ -139,7 +128,8 @@ GameRun::~GameRun() = default;
 
 // A recording fixes the run: the options it sets replace the command line's.
 void GameRun::load_replay(const Options& given) {
-  Recording r = recording_from_json(read_json("--replay", *given.replay), *given.replay);
+  ScriptFile file = read_script_file("--replay", *given.replay);
+  Recording r = recording_from_json(file.doc, *given.replay);
   o_.headless = true;
   o_.seed = r.seed;
   o_.width = r.width;
@@ -152,7 +142,7 @@ void GameRun::load_replay(const Options& given) {
   o_.frames = replay_length(given, r);
   o_.seconds.reset();
   o_.prefs = ":memory:";
-  replay_ = std::make_unique<ReplayDriver>(std::move(r));
+  replay_ = std::make_unique<ReplayDriver>(std::move(r), std::move(file.events));
 }
 
 void GameRun::open_window() {
@@ -191,20 +181,14 @@ void GameRun::make_engine() {
 // Input, built-in player, replay and recorder, in the order a recording expects them.
 void GameRun::prepare_engine() {
   Engine& e = *engine_;
-  if (o_.input) e.input().load_script(input_events(read_json("--input", *o_.input)), *o_.input);
+  if (o_.input) e.input().load_events(read_input_script(*o_.input));
   if (o_.bot == "monkey") checker_ = std::make_unique<InvariantChecker>(cfg_.seed);
   if (o_.bot) {
     std::string why;
     bot_ = make_bot(*o_.bot, why);
     if (!bot_) throw RunRefused("--bot: " + why);
   }
-  if (replay_) {
-    try {
-      replay_->prepare(e);
-    } catch (const ContentError& ex) {
-      throw RunRefused(std::string("--replay ") + ex.what());
-    }
-  }
+  if (replay_) replay_->prepare(e);
   if (o_.record) recorder_ = std::make_unique<Recorder>(e, recording_start(o_, cfg_));
 }
 

@@ -20,19 +20,6 @@ Vec3 read_vec3(const std::string& file, const std::string& ptr, const json& v) {
 
 }  // namespace
 
-std::string escape_pointer(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
 void check_keys(const std::string& file, const std::string& ptr, const json& j,
                 std::initializer_list<const char*> allowed) {
   for (auto it = j.begin(); it != j.end(); ++it) {

@@ -16,8 +16,7 @@
 
 namespace lk {
 
-// Shared by the loader's files: JSON pointer tokens, key checks and object tree height.
-std::string escape_pointer(const std::string& key);
+// Shared by the loader's files: key checks and object tree height.
 void check_keys(const std::string& file, const std::string& ptr, const nlohmann::json& j,
                 std::initializer_list<const char*> allowed);
 // A reference object has its own keys and no others.
