@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "app/bot.h"
@@ -52,21 +54,26 @@ bool write_recording(const Recording& r, const std::string& path) {
   return write_output("--record", path, recording_to_json(r).dump(1) + "\n");
 }
 
+[[noreturn]] void past_the_end(const char* option, const Recording& r, const std::string& asked) {
+  throw RunRefused(std::string(option) + ": the recording has " + std::to_string(r.frames) +
+                   " frames, asked for " + asked);
+}
+
 // The frames a replay runs: the recording's, or as many of them as --frames or --seconds ask.
 int64_t replay_length(const Options& given, const Recording& r) {
-  int64_t frames = r.frames;
-  std::string asked;
   if (given.frames) {
-    frames = *given.frames;
-    asked = "--frames";
-  } else if (given.seconds) {
-    frames = static_cast<int64_t>(std::ceil(*given.seconds / r.dt - 1e-9));
-    asked = "--seconds";
+    if (*given.frames > r.frames) past_the_end("--frames", r, std::to_string(*given.frames));
+    return *given.frames;
   }
-  if (frames > r.frames)
-    throw RunRefused(asked + ": the recording has " + std::to_string(r.frames) +
-                     " frames, asked for " + std::to_string(frames));
-  return frames;
+  if (!given.seconds) return r.frames;
+  // In a double first: seconds over a recording's short frame time can pass any integer.
+  const double frames = std::ceil(*given.seconds / r.dt - 1e-9);
+  if (frames > static_cast<double>(r.frames)) {
+    std::ostringstream asked;
+    asked << std::fixed << std::setprecision(0) << frames;
+    past_the_end("--seconds", r, asked.str());
+  }
+  return static_cast<int64_t>(frames);
 }
 
 void sleep_for_seconds(double s) {
