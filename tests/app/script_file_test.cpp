@@ -48,6 +48,13 @@ struct TmpFile {
   std::string str() const { return path.string(); }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer's memory is not the game's.
+#define LK_MEASURES_MEMORY 0
+#else
+#define LK_MEASURES_MEMORY 1
+#endif
+
 TEST(ScriptFile, AnEndlessOrOversizedFileIsRefused) {
   TmpFile sparse("-sparse.json");
   std::ofstream(sparse.path) << "[";
@@ -63,16 +70,12 @@ TEST(ScriptFile, AnEndlessOrOversizedFileIsRefused) {
       EXPECT_NE(r.err.find(std::string(option) + " " + file + ": larger than 64 MB"),
                 std::string::npos)
           << r.err;
-      EXPECT_LT(r.peak_kb, 200 * 1024) << "read to the limit and no further";
+      if (LK_MEASURES_MEMORY) {
+        EXPECT_LT(r.peak_kb, 200 * 1024) << "read to the limit, no further";
+      }
     }
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LK_MEASURES_MEMORY 0
-#else
-#define LK_MEASURES_MEMORY 1
-#endif
 
 // A recording as --record writes one (indented by one), its events written as text: this
 // process stays small, and a forked child starts out as large as it is.
