@@ -26,9 +26,6 @@ std::string errno_text() {
   return std::strerror(errno);
 }
 
-// The longest run, in frames, --frames or --seconds may ask for.
-constexpr int64_t kMaxFrames = INT64_MAX / 2;
-
 int64_t to_int(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
   int64_t x = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
@@ -66,17 +63,18 @@ double to_double(const std::string& opt, const std::string& v, double lo, double
   return x;
 }
 
-// What a recording fixes: given beside --replay they could only make the replay differ.
-constexpr const char* kRunShaping[] = {"--frames", "--seconds", "--dt",   "--scene", "--level",
-                                       "--assets", "--prefs",   "--pref", "--seed",  "--input",
-                                       "--size",   "--ads",     "--bot"};
+// What a recording fixes: given beside --replay they could only make the replay differ. Its
+// length is not among them: --frames and --seconds stop a replay early.
+constexpr const char* kRunShaping[] = {"--dt",    "--scene", "--level", "--assets",
+                                       "--prefs", "--pref",  "--seed",  "--input",
+                                       "--size",  "--ads",   "--bot"};
 
 std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
   auto x = v.find('x');
   if (x == std::string::npos) bad(opt, "expected WxH, got \"" + v + "\"");
   try {
-    return {static_cast<int>(to_int(opt, v.substr(0, x), 16, 8192)),
-            static_cast<int>(to_int(opt, v.substr(x + 1), 16, 8192))};
+    return {static_cast<int>(to_int(opt, v.substr(0, x), kMinScreenSide, kMaxScreenSide)),
+            static_cast<int>(to_int(opt, v.substr(x + 1), kMinScreenSide, kMaxScreenSide))};
   } catch (const std::invalid_argument&) {
     bad(opt, "expected WxH, each 16..8192, got \"" + v + "\"");
   }
@@ -119,7 +117,8 @@ const char* usage() {
          "  --screenshot FILE     at the end, render the last frame to a PNG\n"
          "  --record FILE         write a recording of the run (seed, size, preferences, frame\n"
          "                        times, every press, release, key and slide): attach it to a bug\n"
-         "  --replay FILE         run a recording again headless, to the identical state dump\n"
+         "  --replay FILE         run a recording again headless, to the identical state dump;\n"
+         "                        with --frames N or --seconds S it stops after frame N\n"
          "  --paths               at the end, print the path of every button and slider\n"
          "  --timings             at the end, print the first frame's and the longest frame's ms\n"
          "  --verbose             echo information lines too (warnings and errors always show)\n"
@@ -141,6 +140,12 @@ Options parse_options(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) bad(a, "missing value");
       return args[++i];
     };
+    // A file the run reads or writes: an empty name could only fail, after the run.
+    auto file_value = [&]() -> std::string {
+      std::string v = value();
+      if (v.empty()) bad(a, "expected a file path, got \"\"");
+      return v;
+    };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
@@ -150,11 +155,11 @@ Options parse_options(const std::vector<std::string>& args) {
       o.seconds = to_double(a, seconds, 0, INFINITY);
     } else if (a == "--dt") {
       // The engine never lets a frame last longer than a third of a second.
-      o.dt = to_double(a, value(), 1e-6, 1.0 / 3.0);
+      o.dt = to_double(a, value(), kMinFrameTime, kMaxFrameTime);
     } else if (a == "--scene") {
       o.scene = value();
     } else if (a == "--level") {
-      o.level = static_cast<int>(to_int(a, value(), 0, 100000));
+      o.level = static_cast<int>(to_int(a, value(), 0, kMaxLevel));
     } else if (a == "--assets") {
       o.assets = value();
     } else if (a == "--prefs") {
@@ -183,7 +188,7 @@ Options parse_options(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       o.seed = static_cast<uint64_t>(to_int(a, value(), 0, INT64_MAX));
     } else if (a == "--input") {
-      o.input = value();
+      o.input = file_value();
     } else if (a == "--size") {
       std::tie(o.width, o.height) = to_size(a, value());
     } else if (a == "--ads") {
@@ -193,13 +198,13 @@ Options parse_options(const std::vector<std::string>& args) {
     } else if (a == "--bot") {
       o.bot = value();
     } else if (a == "--dump") {
-      o.dump = value();
+      o.dump = file_value();
     } else if (a == "--screenshot") {
-      o.screenshot = value();
+      o.screenshot = file_value();
     } else if (a == "--record") {
-      o.record = value();
+      o.record = file_value();
     } else if (a == "--replay") {
-      o.replay = value();
+      o.replay = file_value();
     } else if (a == "--paths") {
       o.paths = true;
     } else if (a == "--timings") {

@@ -8,6 +8,13 @@
 
 namespace lk {
 
+// What a run may be asked for, on the command line and in a recording alike.
+inline constexpr int64_t kMaxFrames = INT64_MAX / 2;  // the longest run, in frames
+inline constexpr double kMinFrameTime = 1e-6;
+inline constexpr double kMaxFrameTime = 1.0 / 3.0;  // the engine's longest frame
+inline constexpr int64_t kMaxLevel = 100000;        // a build index
+inline constexpr int kMinScreenSide = 16, kMaxScreenSide = 8192;
+
 struct PrefPreset {
   std::string key;
   bool is_float = false;

@@ -7,17 +7,16 @@ namespace lk {
 
 namespace {
 
-// A pointer reaches an element through a raycast image of its own or below it on an overlay
-// canvas (health bars drawn in the world take none).
-bool takes_pointer(const UiSystem& ui, const GameObject& o) {
-  if (!o.active_in_hierarchy()) return false;
-  if (const Image* img = o.get_component<Image>(); img && img->enabled() && img->raycastTarget) {
-    UiFrame f;
-    if (ui.frame_of(o, f) && f.canvas && f.canvas->overlay()) return true;
-  }
-  for (const GameObject* child : o.children())
-    if (takes_pointer(ui, *child)) return true;
-  return false;
+// A pointer reaches an element when a press where a script would press it (its centre) lands
+// on the screen and is routed to it, not to a panel drawn over it.
+bool reachable(Engine& e, const GameObject& o, const Behaviour& control) {
+  Vec2 at;
+  if (!e.ui().screen_center(o, at)) return false;
+  const auto& cfg = e.config();
+  if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(cfg.screen_width) ||
+      at.y >= static_cast<float>(cfg.screen_height))
+    return false;
+  return e.ui().control_at(at) == &control;
 }
 
 }  // namespace
@@ -28,11 +27,10 @@ std::vector<std::string> interactable_paths(Engine& e) {
     if (o->is_template() || !o->active_in_hierarchy() || o->destroying()) continue;
     const Button* b = o->get_component<Button>();
     const Slider* s = o->get_component<Slider>();
-    if (!((b && b->enabled()) || (s && s->enabled())) || !takes_pointer(e.ui(), *o)) continue;
-    if (b && b->enabled())
+    if (b && b->enabled() && reachable(e, *o, *b))
       out.push_back(std::string("click ") + o->path() +
                     (b->interactable ? "" : "  (not interactable now)"));
-    else
+    else if (!(b && b->enabled()) && s && s->enabled() && reachable(e, *o, *s))
       out.push_back(std::string("slide ") + o->path());
   }
   return out;

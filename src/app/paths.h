@@ -7,8 +7,9 @@ namespace lk {
 
 class Engine;
 
-// "click PATH" for every active button, "slide PATH" for every active slider, in creation
-// order; a button that ignores clicks says so after its path.
+// "click PATH" for every button, "slide PATH" for every slider a pointer can reach now (on the
+// screen, not under a panel), in creation order; a button that ignores clicks says so after its
+// path.
 std::vector<std::string> interactable_paths(Engine& engine);
 
 }  // namespace lk

@@ -3,18 +3,19 @@
 // preferences, frame times, input by frame, the moments a window's loads finished) so that it
 // runs again headless to the identical state dump. The format is in the README.
 #include <cstdint>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace lk {
 
 class Engine;
-struct ConsumedInput;
 
 struct Recording {
   uint64_t seed = 0;
@@ -35,7 +36,8 @@ struct Recording {
 };
 
 nlohmann::json recording_to_json(const Recording& r);
-// Throws ContentError naming the file and the field on a malformed recording.
+// Throws ContentError naming the file and the field on a malformed recording: its values are held
+// to the command line's limits, and an unknown key is refused.
 Recording recording_from_json(const nlohmann::json& j, const std::string& file);
 // The events of an --input file: the list itself, or a recording's "events".
 const nlohmann::json& input_events(const nlohmann::json& j);
@@ -64,15 +66,18 @@ class Recorder {
 // Plays a recording's frame times, quit and advert outcomes back; the events go to the input.
 class ReplayDriver {
  public:
-  explicit ReplayDriver(Recording r) : r_(std::move(r)) {}
+  // `events`: the recording's, as read_script_file read them (its "events" list left empty).
+  ReplayDriver(Recording r, std::deque<ScriptEvent> events)
+      : r_(std::move(r)), events_(std::move(events)) {}
   const Recording& recording() const { return r_; }
   // Prepares the engine before its start: preferences, events, load frames.
-  void prepare(Engine& engine) const;
+  void prepare(Engine& engine);
   // Before frame number `frame` (from 1): its frame time.
   float before_frame(Engine& engine, uint64_t frame) const;
 
  private:
   Recording r_;
+  std::deque<ScriptEvent> events_;
 };
 
 }  // namespace lk

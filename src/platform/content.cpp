@@ -37,7 +37,16 @@ Content::Content(Engine& engine, ObjectStore& store, std::string root, std::stri
 
 Content::~Content() = default;
 
+bool Content::stays_inside(const std::string& relative) {
+  const fs::path p(relative);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const fs::path& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
 std::string Content::find_file(const std::string& relative) const {
+  if (!stays_inside(relative)) return {};
   std::error_code ec;
   if (!root_.empty()) {
     fs::path p = fs::path(root_) / relative;
@@ -72,10 +81,14 @@ void Content::load_build_list() {
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     content_fail(file, "", "an object {\"scenes\": [paths]}", j);
   check_keys(file, "", j, {"scenes"});
+  build_file_ = file;
   for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
     const json& s = j["scenes"][i];
-    if (!s.is_string()) content_fail(file, "/scenes/" + std::to_string(i), "a scene path", s);
+    const std::string ptr = "/scenes/" + std::to_string(i);
+    if (!s.is_string()) content_fail(file, ptr, "a scene path", s);
     std::string rel = s.get<std::string>();
+    if (!stays_inside(rel))
+      content_fail(file, ptr, "\"" + cut_name(rel) + "\" leaves the content root");
     scene_files_.push_back(rel);
     scene_names_.push_back(fs::path(rel).stem().string());
   }
@@ -91,6 +104,9 @@ std::unique_ptr<SceneData> Content::read_scene(int index) const {
   if (index < 0 || index >= scene_count())
     throw ContentError("build.json: no scene with build index " + std::to_string(index) + " (" +
                        std::to_string(scene_count()) + " scenes)");
+  if (find_file(scene_files_[index]).empty())
+    content_fail(build_file_, "/scenes/" + std::to_string(index),
+                 "no file \"" + cut_name(scene_files_[index]) + "\"");
   auto data = std::make_unique<SceneData>();
   data->index = index;
   data->json = read_json(scene_files_[index], &data->file);
@@ -216,7 +232,7 @@ const AnimController* Content::controller(const std::string& name) {
       if (!sprite(c->states[s].frames[f]))
         content_fail(
             file, "/states/" + escape_pointer(c->states[s].name) + "/frames/" + std::to_string(f),
-            "no sprite named \"" + c->states[s].frames[f] + "\"");
+            "no sprite named \"" + cut_name(c->states[s].frames[f]) + "\"");
   return (controllers_[name] = std::move(c)).get();
 }
 

@@ -48,8 +48,11 @@ class Content {
   const ClipAsset* clip(const std::string& name);
   const FontAsset* font(const std::string& name);
   const AnimController* controller(const std::string& name);
-  // A file under the content root, else under the fallback root; empty when neither has it.
+  // A file under the content root, else under the fallback root; empty when neither has it, and
+  // for a path that would leave the roots.
   std::string find_file(const std::string& relative) const;
+  // Whether a path a reference names stays under its folder: relative, with no "..".
+  static bool stays_inside(const std::string& relative);
   // "a -> b -> a" when loading template `path` now would instance it inside itself; else empty.
   std::string cycle_through(const std::string& path) const;
   // Reads and parses a JSON file of the root. Throws ContentError.
@@ -64,6 +67,7 @@ class Content {
   ObjectStore& store_;
   std::string root_;
   std::string fallback_;
+  std::string build_file_;  // the build list as errors name it
   std::vector<std::string> scene_files_;
   std::vector<std::string> scene_names_;
   std::unordered_map<std::string, Prefab> prefabs_;

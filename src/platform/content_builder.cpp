@@ -20,26 +20,14 @@ Vec3 read_vec3(const std::string& file, const std::string& ptr, const json& v) {
 
 }  // namespace
 
-std::string escape_pointer(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
 void check_keys(const std::string& file, const std::string& ptr, const json& j,
                 std::initializer_list<const char*> allowed) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;
     if (!ok)
-      content_fail(file, ptr + "/" + escape_pointer(it.key()), "unknown key \"" + it.key() + "\"");
+      content_fail(file, ptr + "/" + escape_pointer(it.key()),
+                   "unknown key \"" + cut_name(it.key()) + "\"");
   }
 }
 
@@ -106,7 +94,8 @@ GameObject* Content::FileBuilder::build_plain(const json& j, const std::string& 
         content_fail(file_, cp + "/type", "a type name", c.value("type", json()));
       std::string type = c["type"].get<std::string>();
       const TypeInfo* t = e.registry().find(type);
-      if (!t) content_fail(file_, cp + "/type", "a known component type, got \"" + type + "\"");
+      if (!t)
+        content_fail(file_, cp + "/type", "a known component type, got \"" + cut_name(type) + "\"");
       Behaviour* b = content_.store_.attach_behaviour(*o, *t, t->create(), true);
       if (c.contains("enabled")) {
         if (!c["enabled"].is_boolean())
@@ -132,7 +121,7 @@ void Content::FileBuilder::load_fields(Behaviour& b, const json& fields, const s
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const FieldInfo* f = b.type().find_field(it.key());
     std::string fp = ptr + "/" + escape_pointer(it.key());
-    if (!f) content_fail(file_, fp, b.type().name + " has no field \"" + it.key() + "\"");
+    if (!f) content_fail(file_, fp, b.type().name + " has no field \"" + cut_name(it.key()) + "\"");
     f->codec->load(f->address(&b), it.value(), *this, fp, *f);
   }
 }
@@ -151,8 +140,10 @@ GameObject* Content::FileBuilder::build_instance(const json& j, const std::strin
   if (!j["instance"].is_string())
     content_fail(file_, ptr + "/instance", "a template path", j["instance"]);
   const std::string& name = j["instance"].get_ref<const std::string&>();
+  check_inside(name, ptr + "/instance");
   if (std::string chain = content_.cycle_through(name); !chain.empty())
     content_fail(file_, ptr + "/instance", "template cycle: " + chain);
+  check_template(name, ptr + "/instance");
   Prefab p = content_.prefab(name);
   if (depth_ + tree_height(*p.root) > kMaxObjectDepth) content_fail(file_, ptr, nested_message());
   Engine& e = content_.engine_;
@@ -188,11 +179,12 @@ GameObject* Content::FileBuilder::build_instance(const json& j, const std::strin
         type = key.substr(colon + 1);
       }
       GameObject* target = o->find_child(sub);
-      if (!target) content_fail(file_, sp, "no object \"" + sub + "\" inside the template");
+      if (!target)
+        content_fail(file_, sp, "no object \"" + cut_name(sub) + "\" inside the template");
       const TypeInfo* t = e.registry().find(type);
-      if (!t) content_fail(file_, sp, "a known component type, got \"" + type + "\"");
+      if (!t) content_fail(file_, sp, "a known component type, got \"" + cut_name(type) + "\"");
       Behaviour* b = target->get_component(*t);
-      if (!b) content_fail(file_, sp, "object \"" + target->name() + "\" has no " + type);
+      if (!b) content_fail(file_, sp, "object \"" + cut_name(target->name()) + "\" has no " + type);
       load_fields(*b, it.value(), sp);
     }
   }
@@ -214,14 +206,15 @@ Binding Content::FileBuilder::resolve_binding(const json& v, const std::string& 
     b.object = resolve_object(target, ptr + "/target");
     if (call != "SetActive")
       content_fail(file_, ptr + "/call",
-                   "SetActive (the object's own operation), got \"" + call + "\"");
+                   "SetActive (the object's own operation), got \"" + cut_name(call) + "\"");
     op = &set_active_op();
   } else {
     Behaviour* t = resolve_component(target, ptr + "/target", nullptr);
     b.target = Ref<Behaviour>(t);
     op = t->type().find_op(call);
     if (!op)
-      content_fail(file_, ptr + "/call", t->type().name + " has no operation \"" + call + "\"");
+      content_fail(file_, ptr + "/call",
+                   t->type().name + " has no operation \"" + cut_name(call) + "\"");
   }
   b.op = op;
   b.arg.kind = op->arg;

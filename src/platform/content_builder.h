@@ -16,8 +16,7 @@
 
 namespace lk {
 
-// Shared by the loader's files: JSON pointer tokens, key checks and object tree height.
-std::string escape_pointer(const std::string& key);
+// Shared by the loader's files: key checks and object tree height.
 void check_keys(const std::string& file, const std::string& ptr, const nlohmann::json& j,
                 std::initializer_list<const char*> allowed);
 // A reference object has its own keys and no others.
@@ -71,7 +70,8 @@ class Content::FileBuilder : public LoadContext {
       content_fail(file_, ptr, "an object reference {\"object\": path}", ref);
     std::string path = ref["object"].get<std::string>();
     auto it = paths_.find(path);
-    if (it == paths_.end()) content_fail(file_, ptr, "no object at path \"" + path + "\"");
+    if (it == paths_.end())
+      content_fail(file_, ptr, "no object at path \"" + cut_name(path) + "\"");
     return it->second;
   }
 
@@ -86,9 +86,11 @@ class Content::FileBuilder : public LoadContext {
       content_fail(file_, ptr + "/component", "a type name", ref["component"]);
     std::string type = ref["component"].get<std::string>();
     const TypeInfo* t = content_.engine_.registry().find(type);
-    if (!t) content_fail(file_, ptr + "/component", "a known component type, got \"" + type + "\"");
+    if (!t)
+      content_fail(file_, ptr + "/component",
+                   "a known component type, got \"" + cut_name(type) + "\"");
     Behaviour* b = o->get_component(*t);
-    if (!b) content_fail(file_, ptr, "object \"" + o->path() + "\" has no " + type);
+    if (!b) content_fail(file_, ptr, "object \"" + cut_name(o->path()) + "\" has no " + type);
     return b;
   }
 
@@ -97,7 +99,21 @@ class Content::FileBuilder : public LoadContext {
     check_ref_keys(file_, ptr, ref, {"prefab"});
     if (!ref.is_object() || !ref.contains("prefab") || !ref["prefab"].is_string())
       content_fail(file_, ptr, "a template reference {\"prefab\": path}", ref);
-    return content_.prefab(ref["prefab"].get<std::string>());
+    const std::string name = ref["prefab"].get<std::string>();
+    check_template(name, ptr);
+    return content_.prefab(name);
+  }
+
+  // A referred file's name stays under its folder of the content root.
+  void check_inside(const std::string& name, const std::string& ptr) const {
+    if (!Content::stays_inside(name))
+      content_fail(file_, ptr, "\"" + cut_name(name) + "\" leaves the content root");
+  }
+  // A template the file refers to exists, or the error says where it was referred to.
+  void check_template(const std::string& name, const std::string& ptr) const {
+    check_inside(name, ptr);
+    if (!content_.prefabs_.count(name) && content_.find_file("prefabs/" + name + ".json").empty())
+      content_fail(file_, ptr, "no template named \"" + cut_name(name) + "\"");
   }
 
   template <class A>
@@ -108,8 +124,10 @@ class Content::FileBuilder : public LoadContext {
     if (!ref.is_object() || !ref.contains(key) || !ref[key].is_string())
       content_fail(file_, ptr, std::string("an asset reference {\"") + key + "\": name}", ref);
     std::string name = ref[key].get<std::string>();
+    check_inside(name, ptr);
     const A* a = (content_.*get)(name);
-    if (!a) content_fail(file_, ptr, std::string("no ") + key + " named \"" + name + "\"");
+    if (!a)
+      content_fail(file_, ptr, std::string("no ") + key + " named \"" + cut_name(name) + "\"");
     return a;
   }
   const SpriteAsset* resolve_sprite(const json& r, const std::string& p) override {
@@ -127,6 +145,9 @@ class Content::FileBuilder : public LoadContext {
     if (!r.is_object() || !r.contains("controller") || !r["controller"].is_string())
       content_fail(file_, p, "a controller reference {\"controller\": name}", r);
     std::string name = r["controller"].get<std::string>();
+    check_inside(name, p);
+    if (!content_.controllers_.count(name) && content_.find_file("anim/" + name + ".json").empty())
+      content_fail(file_, p, "no controller named \"" + cut_name(name) + "\"");
     return {content_.controller(name), name};
   }
 

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/content_error.h"
 
@@ -66,7 +68,112 @@ void prescan(const std::string& text, const std::string& file) {
   }
 }
 
+// Builds the document as the parser reads it, except the list being streamed: each of its
+// elements goes to the callback once complete and is dropped.
+class ListStreamer : public nlohmann::json_sax<json> {
+ public:
+  using OnElement = std::function<void(const json&, const std::string&)>;
+
+  ListStreamer(const std::string& text, const std::string& file, const std::string& list_key,
+               const OnElement& on_element)
+      : text_(text), file_(file), list_key_(list_key), on_element_(on_element) {}
+
+  json root;
+
+  bool null() override { return scalar(json()); }
+  bool boolean(bool v) override { return scalar(v); }
+  bool number_integer(number_integer_t v) override { return scalar(v); }
+  bool number_unsigned(number_unsigned_t v) override { return scalar(v); }
+  bool number_float(number_float_t v, const string_t&) override { return scalar(v); }
+  bool string(string_t& v) override { return scalar(std::move(v)); }
+  bool binary(binary_t& v) override { return scalar(json::binary(std::move(v))); }
+  bool key(string_t& k) override {
+    if (stack_.size() == 1 && k == list_key_) {
+      if (list_key_seen_)
+        content_fail(file_, "/" + list_key_, "\"" + list_key_ + "\" given once, not twice");
+      list_key_seen_ = true;
+    }
+    key_ = std::move(k);
+    return true;
+  }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override {
+    const bool streamed =
+        stack_.empty() || (stack_.size() == 1 && key_ == list_key_ && stack_.back()->is_object());
+    if (!open(json::array())) return false;
+    if (streamed) {
+      list_ = stack_.back();
+      list_depth_ = stack_.size();
+      list_pointer_ = stack_.size() == 1 ? "" : "/" + list_key_;
+    }
+    return true;
+  }
+  bool end_array() override {
+    if (stack_.size() == list_depth_) list_depth_ = 0;  // the list ends; nothing more streams
+    return close();
+  }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& e) override {
+    fail_at(file_, text_, position > 0 ? position - 1 : 0,
+            std::string("invalid JSON: ") + e.what());
+  }
+
+ private:
+  // Places a new value where the parser is: the root, the next element, or the last key's.
+  json& place(json&& v) {
+    if (stack_.empty()) return root = std::move(v);
+    json& top = *stack_.back();
+    if (top.is_array()) {
+      top.push_back(std::move(v));
+      return top.back();
+    }
+    return top[key_] = std::move(v);
+  }
+  bool scalar(json&& v) {
+    place(std::move(v));
+    element_done();
+    return true;
+  }
+  bool open(json&& container) {
+    stack_.push_back(&place(std::move(container)));
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    element_done();
+    return true;
+  }
+  // A value just completed: when it is an element of the streamed list, hand it on.
+  void element_done() {
+    if (list_depth_ == 0 || stack_.size() != list_depth_ || stack_.back() != list_) return;
+    on_element_(list_->back(), list_pointer_ + "/" + std::to_string(index_++));
+    list_->get_ref<json::array_t&>().pop_back();
+  }
+
+  const std::string& text_;
+  const std::string& file_;
+  const std::string& list_key_;
+  const OnElement& on_element_;
+  std::vector<json*> stack_;  // the open arrays and objects, outermost first
+  std::string key_;
+  json* list_ = nullptr;
+  std::size_t list_depth_ = 0;  // stack_ size while inside the streamed list; 0 outside it
+  std::string list_pointer_;
+  std::size_t index_ = 0;
+  bool list_key_seen_ = false;
+};
+
 }  // namespace
+
+json parse_content_json_streaming(const std::string& text, const std::string& file,
+                                  const std::string& list_key,
+                                  const ListStreamer::OnElement& on_element) {
+  prescan(text, file);
+  ListStreamer streamer(text, file, list_key, on_element);
+  json::sax_parse(text, &streamer);
+  return std::move(streamer.root);
+}
 
 json parse_content_json(const std::string& text, const std::string& file) {
   prescan(text, file);

@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "platform/content_error.h"
@@ -40,7 +41,7 @@ bool moves_button(ScriptEvent::Kind k) {
 
 // A press whose next button event is a release of a later frame holds the pointer down until
 // then; any other press is a tap (down and up in its frame).
-void mark_held_presses(std::vector<ScriptEvent>& events) {
+void mark_held_presses(std::deque<ScriptEvent>& events) {
   std::vector<ScriptEvent*> order;
   for (ScriptEvent& e : events)
     if (moves_button(e.kind)) order.push_back(&e);
@@ -54,66 +55,150 @@ void mark_held_presses(std::vector<ScriptEvent>& events) {
   }
 }
 
+// Where an event is read from, for its errors: the file and the event's JSON pointer.
+struct EventSite {
+  const std::string& file;
+  const std::string& ptr;
+  [[noreturn]] void fail(const std::string& key, const std::string& what, const json& got) const {
+    content_fail(file, ptr + "/" + key, what, got);
+  }
+};
+
+void read_key(const json& e, const EventSite& at, ScriptEvent& ev) {
+  if (!e["key"].is_string()) at.fail("key", "a key name", e["key"]);
+  ev.kind = ScriptEvent::Kind::Key;
+  ev.key = e["key"].get<std::string>();
+}
+
+void read_click(const json& e, const EventSite& at, ScriptEvent& ev) {
+  if (!e["click"].is_string()) at.fail("click", "an object path", e["click"]);
+  ev.kind = ScriptEvent::Kind::Click;
+  ev.path = e["click"].get<std::string>();
+}
+
+void read_point(const json& e, const char* key, const EventSite& at, ScriptEvent& ev) {
+  const json& v = e[key];
+  if (!v.is_array() || v.size() != 2 || !json_float(v[0], ev.point.x) ||
+      !json_float(v[1], ev.point.y))
+    at.fail(key, "a screen point [x, y]", v);
+}
+
+void read_press(const json& e, const EventSite& at, ScriptEvent& ev) {
+  read_point(e, "press", at, ev);
+  ev.kind = ScriptEvent::Kind::Press;
+}
+
+void read_release(const json& e, const EventSite& at, ScriptEvent& ev) {
+  read_point(e, "release", at, ev);
+  ev.kind = ScriptEvent::Kind::Release;
+}
+
+void read_move(const json& e, const EventSite& at, ScriptEvent& ev) {
+  read_point(e, "move", at, ev);
+  ev.kind = ScriptEvent::Kind::Move;
+}
+
+void read_slide(const json& e, const EventSite& at, ScriptEvent& ev) {
+  if (!e["slide"].is_string()) at.fail("slide", "a slider path", e["slide"]);
+  if (!e.contains("value")) at.fail("value", "the slider value", json());
+  if (!json_float(e["value"], ev.value)) at.fail("value", "a number", e["value"]);
+  ev.kind = ScriptEvent::Kind::Slide;
+  ev.path = e["slide"].get<std::string>();
+}
+
+void read_touch(const json& e, const EventSite& at, ScriptEvent& ev) {
+  read_touch_event(e, at.file, at.ptr, ev);
+}
+
+void read_window(const json& e, const EventSite& at, ScriptEvent& ev) {
+  read_window_event(e, at.file, at.ptr, ev);
+}
+
+// The kinds of input event: the key that names each (an event has exactly one), the keys it
+// takes beside it and "frame", and how it is read.
+struct EventKind {
+  const char* key;
+  std::array<const char*, 2> with;
+  void (*read)(const json& event, const EventSite& at, ScriptEvent& out);
+};
+
+constexpr EventKind kEventKinds[] = {
+    {"key", {}, read_key},
+    {"click", {}, read_click},
+    {"press", {}, read_press},
+    {"release", {}, read_release},
+    {"move", {}, read_move},
+    {"slide", {"value"}, read_slide},
+    {"touch", {"at", "finger"}, read_touch},
+    {"window", {"size"}, read_window},
+};
+
+std::string kind_names() {
+  std::string out;
+  for (const EventKind& k : kEventKinds) out += (out.empty() ? "" : ", ") + std::string(k.key);
+  return out;
+}
+
+bool takes_key(const EventKind& kind, const std::string& key) {
+  if (key == "frame" || key == kind.key) return true;
+  for (const char* w : kind.with)
+    if (w && key == w) return true;
+  return false;
+}
+
+std::string keys_of(const EventKind& kind) {
+  std::string out = std::string("frame, ") + kind.key;
+  for (const char* w : kind.with)
+    if (w) out += std::string(", ") + w;
+  return out;
+}
+
 }  // namespace
+
+ScriptEvent script_event_from_json(const json& e, const std::string& file, const std::string& ptr) {
+  if (!e.is_object()) content_fail(file, ptr, "an input event object", e);
+  const EventSite at{file, ptr};
+  if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 1)
+    at.fail("frame", "a frame number from 1", e.value("frame", json()));
+  const EventKind* kind = nullptr;
+  for (const EventKind& k : kEventKinds) {
+    if (!e.contains(k.key)) continue;
+    if (kind) content_fail(file, ptr, "exactly one of " + kind_names(), e);
+    kind = &k;
+  }
+  if (!kind) content_fail(file, ptr, "exactly one of " + kind_names(), e);
+  for (auto it = e.begin(); it != e.end(); ++it)
+    if (!takes_key(*kind, it.key()))
+      content_fail(file, ptr + "/" + escape_pointer(it.key()),
+                   "unknown key \"" + cut_name(it.key()) + "\" (a " + kind->key + " event takes " +
+                       keys_of(*kind) + ")");
+  ScriptEvent ev;
+  ev.frame = e["frame"].get<uint64_t>();
+  kind->read(e, at, ev);
+  return ev;
+}
 
 void Input::load_script(const json& script, const std::string& file) {
   if (!script.is_array()) content_fail(file, "", "a list of input events", script);
-  std::vector<ScriptEvent> parsed;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const json& e = script[i];
-    // Appended rather than "/" + ...: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-    std::string p = "/";
-    p += std::to_string(i);
-    if (!e.is_object()) content_fail(file, p, "an input event object", e);
-    if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 1)
-      content_fail(file, p + "/frame", "a frame number from 1", e.value("frame", json()));
-    ScriptEvent ev;
-    ev.frame = e["frame"].get<uint64_t>();
-    int kinds = 0;
-    for (auto it = e.begin(); it != e.end(); ++it) {
-      const std::string& k = it.key();
-      if (k == "frame") continue;
-      if (k == "key") {
-        if (!it->is_string()) content_fail(file, p + "/key", "a key name", *it);
-        ev.kind = ScriptEvent::Kind::Key;
-        ev.key = it->get<std::string>();
-        ++kinds;
-      } else if (k == "click") {
-        if (!it->is_string()) content_fail(file, p + "/click", "an object path", *it);
-        ev.kind = ScriptEvent::Kind::Click;
-        ev.path = it->get<std::string>();
-        ++kinds;
-      } else if (k == "press" || k == "release" || k == "move") {
-        if (!it->is_array() || it->size() != 2 || !json_float((*it)[0], ev.point.x) ||
-            !json_float((*it)[1], ev.point.y))
-          content_fail(file, p + "/" + k, "a screen point [x, y]", *it);
-        ev.kind = k == "press"     ? ScriptEvent::Kind::Press
-                  : k == "release" ? ScriptEvent::Kind::Release
-                                   : ScriptEvent::Kind::Move;
-        ++kinds;
-      } else if (k == "slide") {
-        if (!it->is_string()) content_fail(file, p + "/slide", "a slider path", *it);
-        ev.kind = ScriptEvent::Kind::Slide;
-        ev.path = it->get<std::string>();
-        ++kinds;
-      } else if (k == "value") {
-        if (!json_float(*it, ev.value)) content_fail(file, p + "/value", "a number", *it);
-      } else if (!parse_device_field(k, *it, ev, kinds, file, p)) {
-        content_fail(file, p + "/" + k,
-                     "one of frame, key, click, press, release, move, slide, value, touch, at, "
-                     "finger, window, size");
-      }
-    }
-    if (kinds != 1)
-      content_fail(file, p,
-                   "exactly one of key, click, press, release, move, slide, touch or window", e);
-    check_device_fields(e, ev, file, p);
-    if (ev.kind == ScriptEvent::Kind::Slide && !e.contains("value"))
-      content_fail(file, p + "/value", "the slider value", json());
-    parsed.push_back(std::move(ev));
+  std::deque<ScriptEvent> parsed;
+  for (std::size_t i = 0; i < script.size(); ++i)
+    parsed.push_back(script_event_from_json(script[i], file, "/" + std::to_string(i)));
+  load_events(std::move(parsed));
+}
+
+void Input::load_events(std::deque<ScriptEvent> events) {
+  mark_held_presses(events);
+  const auto by_frame = [](const ScriptEvent& a, const ScriptEvent& b) {
+    return a.frame < b.frame;
+  };
+  if (!script_.empty()) {
+    for (ScriptEvent& ev : events) add_event(std::move(ev));
+    return;
   }
-  mark_held_presses(parsed);
-  for (ScriptEvent& ev : parsed) add_event(std::move(ev));
+  // Taken whole, so a long script is never held twice; a recording's is already in order.
+  if (!std::is_sorted(events.begin(), events.end(), by_frame))
+    std::stable_sort(events.begin(), events.end(), by_frame);
+  script_ = std::move(events);
 }
 
 void Input::add_event(ScriptEvent e) {

@@ -62,6 +62,11 @@ struct ConsumedInput {
   const std::vector<ScriptEvent>& device;      // touch and window events, in the order they ran
 };
 
+// One event of the --input format, checked. Throws ContentError naming `file` and the event's
+// JSON pointer `ptr` (and the field at fault).
+ScriptEvent script_event_from_json(const nlohmann::json& event, const std::string& file,
+                                   const std::string& ptr);
+
 class Input {
  public:
   explicit Input(Engine& engine) : engine_(engine) {}
@@ -88,6 +93,9 @@ class Input {
 
   // Scripted input (--input). Throws ContentError on a malformed script.
   void load_script(const nlohmann::json& script, const std::string& file);
+  // Events already read (script_event_from_json), in script order: held presses are marked
+  // among them, then they are queued as add_event would.
+  void load_events(std::deque<ScriptEvent> events);
   // Events run in frame order, and in the order they were added within a frame; one for a frame
   // already begun never runs.
   void add_event(ScriptEvent e);

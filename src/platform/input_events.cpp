@@ -61,46 +61,34 @@ bool screen_size(const json& v, int& w, int& h) {
 
 }  // namespace
 
-bool parse_device_field(const std::string& k, const json& v, ScriptEvent& ev, int& kinds,
-                        const std::string& file, const std::string& p) {
-  if (k == "touch") {
-    if (!from_name(kPhases, v, ev.touch)) content_fail(file, p + "/touch", "down, move or up", v);
-    ev.kind = ScriptEvent::Kind::Touch;
-    ++kinds;
-  } else if (k == "window") {
-    if (!from_name(kChanges, v, ev.window))
-      content_fail(file, p + "/window", "focus_lost, focus_gained, hidden, shown or resized", v);
-    ev.kind = ScriptEvent::Kind::Window;
-    ++kinds;
-  } else if (k == "at") {
-    if (!v.is_array() || v.size() != 2 || !json_float(v[0], ev.point.x) ||
-        !json_float(v[1], ev.point.y))
-      content_fail(file, p + "/at", "a screen point [x, y]", v);
-  } else if (k == "finger") {
-    if (!json_int32(v, ev.finger) || ev.finger < 0)
-      content_fail(file, p + "/finger", "a finger number from 0", v);
-  } else if (k == "size") {
-    if (!screen_size(v, ev.width, ev.height))
-      content_fail(file, p + "/size", "[width, height] in pixels, 16..8192", v);
-  } else {
-    return false;
-  }
-  return true;
+void read_touch_event(const json& e, const std::string& file, const std::string& p,
+                      ScriptEvent& ev) {
+  if (!from_name(kPhases, e["touch"], ev.touch))
+    content_fail(file, p + "/touch", "down, move or up", e["touch"]);
+  for (const char* k : {"at", "finger"})
+    if (!e.contains(k)) content_fail(file, p + "/" + k, std::string("the touch's ") + k, json());
+  const json& at = e["at"];
+  if (!at.is_array() || at.size() != 2 || !json_float(at[0], ev.point.x) ||
+      !json_float(at[1], ev.point.y))
+    content_fail(file, p + "/at", "a screen point [x, y]", at);
+  if (!json_int32(e["finger"], ev.finger) || ev.finger < 0)
+    content_fail(file, p + "/finger", "a finger number from 0", e["finger"]);
+  ev.kind = ScriptEvent::Kind::Touch;
 }
 
-void check_device_fields(const json& e, const ScriptEvent& ev, const std::string& file,
-                         const std::string& p) {
-  const bool touch = ev.kind == ScriptEvent::Kind::Touch;
-  const bool resized = ev.kind == ScriptEvent::Kind::Window && ev.window == WindowChange::Resized;
-  for (const char* k : {"at", "finger"}) {
-    if (touch && !e.contains(k))
-      content_fail(file, p + "/" + k, std::string("the touch's ") + k, json());
-    if (!touch && e.contains(k)) content_fail(file, p + "/" + k, "no field of a touch here");
-  }
+void read_window_event(const json& e, const std::string& file, const std::string& p,
+                       ScriptEvent& ev) {
+  if (!from_name(kChanges, e["window"], ev.window))
+    content_fail(file, p + "/window", "focus_lost, focus_gained, hidden, shown or resized",
+                 e["window"]);
+  ev.kind = ScriptEvent::Kind::Window;
+  const bool resized = ev.window == WindowChange::Resized;
   if (resized && !e.contains("size"))
     content_fail(file, p + "/size", "the new size [width, height]", json());
   if (!resized && e.contains("size"))
     content_fail(file, p + "/size", "a size only with \"window\": \"resized\"");
+  if (resized && !screen_size(e["size"], ev.width, ev.height))
+    content_fail(file, p + "/size", "[width, height] in pixels, 16..8192", e["size"]);
 }
 
 json device_event_json(uint64_t frame, const ScriptEvent& e) {

@@ -11,12 +11,11 @@ struct ScriptEvent;
 inline constexpr int kMinScreenSide = 16;
 inline constexpr int kMaxScreenSide = 8192;
 
-// Reads field `k` of event `p` into `ev` when it is one of touch, window, at, finger or size
-// (counting touch and window as the event's kind); false for any other field. Throws ContentError.
-bool parse_device_field(const std::string& k, const nlohmann::json& v, ScriptEvent& ev, int& kinds,
-                        const std::string& file, const std::string& p);
-// A touch has its point and finger, a resize its size, and no other event has any of them.
-void check_device_fields(const nlohmann::json& e, const ScriptEvent& ev, const std::string& file,
-                         const std::string& p);
+// Read a touch event (`"touch"`, `"at"`, `"finger"`) or a window event (`"window"`, and `"size"`
+// for a resize) at JSON pointer `p` of `file` into `ev`. Throw ContentError naming the field.
+void read_touch_event(const nlohmann::json& e, const std::string& file, const std::string& p,
+                      ScriptEvent& ev);
+void read_window_event(const nlohmann::json& e, const std::string& file, const std::string& p,
+                       ScriptEvent& ev);
 
 }  // namespace lk

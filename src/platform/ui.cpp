@@ -254,6 +254,11 @@ void slide_to(UiSystem& ui, Slider& s, Vec2 screen) {
 }
 }  // namespace
 
+Behaviour* UiSystem::control_at(Vec2 screen) const {
+  Image* img = hit(screen);
+  return img ? control_of(img) : nullptr;
+}
+
 bool UiSystem::takes_click(const Button& b) const {
   if (!b.interactable || !b.is_active_and_enabled() || !b.gate_open() || engine_.ads().showing())
     return false;

@@ -144,6 +144,8 @@ class UiSystem {
 
   // The top-most active image of an overlay canvas under a screen point.
   Image* hit(Vec2 screen) const;
+  // The enabled button or slider a press at a screen point would go to; null when none.
+  Behaviour* control_at(Vec2 screen) const;
   // Press and release from this frame's input: the mouse and every finger, each on its own.
   void route_input();
   // Whether a pointer's click would fire the button now: shown, enabled, interactable, its gate

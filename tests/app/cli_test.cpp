@@ -109,7 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--pref Gold", "--pref: expected KEY=VALUE"},
         BadLine{"--headless --frames", "--frames: missing value"},
         BadLine{"--headless --bot nobody", "unknown bot \"nobody\""},
-        BadLine{"--headless --input /nonexistent.json", "--input /nonexistent.json: cannot read"}));
+        BadLine{"--headless --input /nonexistent.json", "--input /nonexistent.json: cannot read"},
+        BadLine{"--headless --record ''", "--record: expected a file path, got \"\""},
+        BadLine{"--headless --screenshot ''", "--screenshot: expected a file path, got \"\""},
+        BadLine{"--headless --dump ''", "--dump: expected a file path, got \"\""},
+        BadLine{"--headless --input ''", "--input: expected a file path, got \"\""},
+        BadLine{"--replay ''", "--replay: expected a file path, got \"\""}));
+
+// A disk that fills up: the run still ends, with exit 1 and the file named.
+TEST(CommandLine, AnOutputThatCannotBeWrittenExitsOneNamingTheFile) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* opt : {"--record", "--screenshot", "--dump"}) {
+    SCOPED_TRACE(opt);
+    Result r = run("--headless " + core() + " --scene Start --frames 2 " + opt + " /dev/full");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  }
+}
 
 TEST(CommandLine, BrokenStartSceneExitsTwoWithFileAndPointer) {
   Result r = run("--headless " + core() + " --level 1 --frames 1");

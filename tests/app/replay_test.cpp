@@ -162,7 +162,7 @@ TEST(Replay, ALoadWaitsForTheFrameItWasRecordedAt) {
 TEST(Replay, OptionsTheRecordingFixesAreRefused) {
   Tmp tmp;
   ASSERT_TRUE(run("--headless --frames 5 --record " + (tmp / "rec.json"), tmp));
-  for (const char* extra : {"--seed 4", "--frames 9", "--bot greedy", "--pref a=1"}) {
+  for (const char* extra : {"--seed 4", "--dt 0.02", "--bot greedy", "--pref a=1"}) {
     SCOPED_TRACE(extra);
     std::string cmd = std::string(LK_LANEKEEP_BIN) + " --replay " + (tmp / "rec.json") + " " +
                       extra + " 2>/dev/null";
@@ -175,6 +175,29 @@ TEST(Replay, OptionsTheRecordingFixesAreRefused) {
   int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
   EXPECT_NE(slurp(tmp / "err.txt").find("/size"), std::string::npos) << slurp(tmp / "err.txt");
+}
+
+// --frames N (or --seconds) stops a replay after frame N of its recording: the state a run
+// of N frames had; a frame past the recording's end is refused.
+TEST(Replay, StopsAfterTheFrameAsked) {
+  Tmp tmp;
+  std::ofstream(tmp / "in.json") << kToLevelOne;
+  const std::string common = "--headless --seed 3 --input " + (tmp / "in.json");
+  ASSERT_TRUE(run(common + " --frames 400 --record " + (tmp / "rec.json"), tmp));
+  ASSERT_TRUE(run(common + " --frames 250 --dump " + (tmp / "250.json"), tmp));
+  for (const char* stop : {"--frames 250", "--seconds 4.16"}) {
+    SCOPED_TRACE(stop);
+    ASSERT_TRUE(run(
+        "--replay " + (tmp / "rec.json") + " " + stop + " --dump " + (tmp / "replay.json"), tmp));
+    EXPECT_TRUE(load(tmp / "250.json") == load(tmp / "replay.json"));
+  }
+  ASSERT_TRUE(run("--replay " + (tmp / "rec.json") + " --frames 400", tmp));
+  for (const char* past : {"--frames 401", "--seconds 6.7"}) {
+    SCOPED_TRACE(past);
+    EXPECT_FALSE(run("--replay " + (tmp / "rec.json") + " " + past, tmp));
+    const std::string err = slurp(tmp / "err.txt");
+    EXPECT_NE(err.find("the recording has 400 frames"), std::string::npos) << err;
+  }
 }
 
 // A window run: real frame times, a background load that finishes when its thread does.

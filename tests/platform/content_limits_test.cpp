@@ -207,5 +207,48 @@ TEST(ContentLimits, UnknownTopKeysOfBuildAndPhysicsFiles) {
   }
 }
 
+// A reference names a file under its own folder of the content root: one that climbs out of
+// it is refused, a missing one is named where it is referred to, and a huge name is cut.
+TEST(ContentLimits, ReferencesStayInsideTheRootAndAreNamedWhereTheyAre) {
+  const std::string huge(100000, 'x');
+  struct Case {
+    std::string objects;
+    std::string message;  // after "<scene file>:"
+  };
+  const std::vector<Case> cases = {
+      {R"([{"instance": "../../../../x/outside"}])",
+       R"(/objects/0/instance: "../../../../x/outside" leaves the content root)"},
+      {R"([{"name": "A", "components": [{"type": "TouchControl", "fields": {"effect": {"prefab": "../../../../x/outside"}}}]}])",
+       R"(/objects/0/components/0/fields/effect: "../../../../x/outside" leaves the content root)"},
+      {R"([{"name": "A", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"sprite": "/etc/x"}}}]}])",
+       R"(/objects/0/components/0/fields/sprite: "/etc/x" leaves the content root)"},
+      {R"([{"name": "A", "components": [{"type": "Animator", "fields": {"controller": {"controller": "../../c"}}}]}])",
+       R"(/objects/0/components/0/fields/controller: "../../c" leaves the content root)"},
+      {R"([{"instance": "ghost"}])", R"(/objects/0/instance: no template named "ghost")"},
+      {R"([{"name": "A", "components": [{"type": "TouchControl", "fields": {"effect": {"prefab": "ghost"}}}]}])",
+       R"(/objects/0/components/0/fields/effect: no template named "ghost")"},
+      {R"([{"name": "A", "components": [{"type": "Animator", "fields": {"controller": {"controller": "ghost"}}}]}])",
+       R"(/objects/0/components/0/fields/controller: no controller named "ghost")"},
+      {R"([{"instance": ")" + huge + R"("}])",
+       "/objects/0/instance: no template named \"" + std::string(77, 'x') + "...\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects.substr(0, 200));
+    Root root;
+    root.write("scenes/S.json", root.scene(c.objects));
+    EXPECT_EQ(load_error(root), (root.dir / "scenes/S.json").string() + ":" + c.message);
+  }
+}
+
+TEST(ContentLimits, SceneListEntriesStayInsideTheRootAndAMissingOneIsNamedThere) {
+  Root root;
+  root.write("build.json", R"({"scenes": ["scenes/T.json", "../outside/S.json"]})");
+  EXPECT_EQ(load_error(root), (root.dir / "build.json").string() +
+                                  R"(:/scenes/1: "../outside/S.json" leaves the content root)");
+  root.write("build.json", R"({"scenes": ["scenes/T.json", "scenes/Gone.json"]})");
+  EXPECT_EQ(load_error(root, 1),
+            (root.dir / "build.json").string() + R"(:/scenes/1: no file "scenes/Gone.json")");
+}
+
 }  // namespace
 }  // namespace lk::test

@@ -98,7 +98,8 @@ TEST(Content, MissingAndMalformedFiles) {
     w->start(0);
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("prefabs/ghost.json: file not found"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("S.json:/objects/0/instance: no template named \"ghost\""),
+              std::string::npos)
         << e.what();
   }
 }

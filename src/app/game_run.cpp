@@ -1,0 +1,284 @@
+#include "app/game_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/bot.h"
+#include "app/dump.h"
+#include "app/game_registry.h"
+#include "app/invariants.h"
+#include "app/paths.h"
+#include "app/recording.h"
+#include "app/script_file.h"
+#include "battle/game_speed.h"
+#include "platform/audio.h"
+#include "platform/content_error.h"
+#include "platform/file_write.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/video.h"
+
+namespace lk {
+
+namespace {
+
+Recording recording_start(const Options& o, const EngineConfig& cfg) {
+  Recording r;
+  r.seed = cfg.seed;
+  r.width = cfg.screen_width;
+  r.height = cfg.screen_height;
+  r.scene = o.scene;
+  r.level = o.level;
+  r.assets = o.assets;
+  r.ads = cfg.ads_outcome;
+  r.advert_countdown = cfg.advert_countdown.value_or(!cfg.headless);
+  r.dt = o.dt;
+  return r;
+}
+
+// An output file an option names; a failure is printed, naming the option and the file.
+bool write_output(const char* option, const std::string& path, const std::string& text) {
+  const std::optional<std::string> failed = write_whole_file(path, text);
+  if (!failed) return true;
+  std::fprintf(stderr, "lanekeep: %s %s: cannot write the file (%s)\n", option, path.c_str(),
+               failed->c_str());
+  return false;
+}
+
+bool write_recording(const Recording& r, const std::string& path) {
+  return write_output("--record", path, recording_to_json(r).dump(1) + "\n");
+}
+
+[[noreturn]] void past_the_end(const char* option, const Recording& r, const std::string& asked) {
+  throw RunRefused(std::string(option) + ": the recording has " + std::to_string(r.frames) +
+                   " frames, asked for " + asked);
+}
+
+// The frames a replay runs: the recording's, or as many of them as --frames or --seconds ask.
+int64_t replay_length(const Options& given, const Recording& r) {
+  if (given.frames) {
+    if (*given.frames > r.frames) past_the_end("--frames", r, std::to_string(*given.frames));
+    return *given.frames;
+  }
+  if (!given.seconds) return r.frames;
+  // In a double first: seconds over a recording's short frame time can pass any integer.
+  const double frames = std::ceil(*given.seconds / r.dt - 1e-9);
+  if (frames > static_cast<double>(r.frames)) {
+    std::ostringstream asked;
+    asked << std::fixed << std::setprecision(0) << frames;
+    past_the_end("--seconds", r, asked.str());
+  }
+  return static_cast<int64_t>(frames);
+}
+
+void sleep_for_seconds(double s) {
+  if (s > 0) std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
+
+}  // namespace
+
+std::unique_ptr<GameRun> GameRun::start(const Options& options) {
+  try {
+    return std::unique_ptr<GameRun>(new GameRun(options));
+  } catch (const RunRefused& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanekeep: %s\n", e.what());
+  }
+  return nullptr;
+}
+
+GameRun::GameRun(const Options& given) : o_(given) {
+  if (given.replay) load_replay(given);
+  timings_ = RunTimings{};
+  try {
+    check_paths(o_);
+  } catch (const std::invalid_argument& e) {
+    throw RunRefused(e.what());
+  }
+  cfg_.log_info = o_.verbose;
+  cfg_.fallback_root = LK_DEFAULT_ASSETS;
+  cfg_.assets_root = o_.assets.value_or(LK_DEFAULT_ASSETS);
+  cfg_.screen_width = o_.width;
+  cfg_.screen_height = o_.height;
+  cfg_.ads_outcome = o_.ads;
+  cfg_.seed = o_.seed.value_or(static_cast<uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
+  open_window();
+  make_engine();
+  prepare_engine();
+  Engine& e = *engine_;
+  if (o_.scene)
+    e.start(*o_.scene);
+  else
+    e.start(o_.level.value_or(0));
+  if (o_.frames) limit_ = *o_.frames;
+  if (o_.seconds) limit_ = static_cast<int64_t>(std::ceil(*o_.seconds / o_.dt - 1e-9));
+  if (limit_ < 0 && cfg_.headless) limit_ = 600;  // ten seconds of a headless run by default
+  last_ = Clock::now();
+  pacer_.emplace(window_ ? window_->refresh_hz() : 0);
+  if (window_)
+    e.render = [this] {
+      if (!present_) return;
+      build_draw_list(*engine_, list_);
+      window_->present(list_);
+    };
+  dt_ = static_cast<float>(o_.dt);
+}
+
+GameRun::~GameRun() = default;
+
+// A recording fixes the run: the options it sets replace the command line's.
+void GameRun::load_replay(const Options& given) {
+  ScriptFile file = read_script_file("--replay", *given.replay);
+  Recording r = recording_from_json(file.doc, *given.replay);
+  o_.headless = true;
+  o_.seed = r.seed;
+  o_.width = r.width;
+  o_.height = r.height;
+  o_.scene = r.scene;
+  o_.level = r.level;
+  o_.assets = r.assets;
+  o_.ads = r.ads;
+  o_.dt = r.dt;
+  o_.frames = replay_length(given, r);
+  o_.seconds.reset();
+  o_.prefs = ":memory:";
+  replay_ = std::make_unique<ReplayDriver>(std::move(r), std::move(file.events));
+}
+
+void GameRun::open_window() {
+  boot_log_.echo = o_.verbose;  // a failure is told once below
+  boot_log_.echo_info = true;
+  if (!o_.headless) {
+    window_ = Window::open("lanekeep", o_.width, o_.height, boot_log_);
+    if (!window_) {
+      std::string why = boot_log_.lines().empty() ? "no display" : boot_log_.lines().back().text;
+      std::fprintf(stderr, "lanekeep: %s; running headless\n", why.c_str());
+    }
+  }
+  cfg_.headless = !window_;
+  if (window_)
+    cfg_.prepare_pictures = [w = window_.get()](const std::vector<std::string>& files) {
+      w->prepare(files);
+    };
+  if (replay_) cfg_.advert_countdown = replay_->recording().advert_countdown;
+  audio_log_.echo_info = o_.verbose;
+  if (window_) audio_opening_ = AudioOpening::start(audio_log_);
+  cfg_.prefs_path =
+      o_.prefs ? *o_.prefs : (cfg_.headless ? std::string(":memory:") : PrefStore::default_path());
+}
+
+void GameRun::make_engine() {
+  engine_ = std::make_unique<Engine>(game_registry(), cfg_);
+  Engine& e = *engine_;
+  for (const PrefPreset& p : o_.pref_presets) {
+    if (p.is_float)
+      e.prefs().set_float(p.key, p.f);
+    else
+      e.prefs().set_int(p.key, p.i);
+  }
+}
+
+// Input, built-in player, replay and recorder, in the order a recording expects them.
+void GameRun::prepare_engine() {
+  Engine& e = *engine_;
+  if (o_.input) e.input().load_events(read_input_script(*o_.input));
+  if (o_.bot == "monkey") checker_ = std::make_unique<InvariantChecker>(cfg_.seed);
+  if (o_.bot) {
+    std::string why;
+    bot_ = make_bot(*o_.bot, why);
+    if (!bot_) throw RunRefused("--bot: " + why);
+  }
+  if (replay_) replay_->prepare(e);
+  if (o_.record) recorder_ = std::make_unique<Recorder>(e, recording_start(o_, cfg_));
+}
+
+bool GameRun::done() const {
+  return failed_ || (limit_ >= 0 && frames_ >= limit_) || engine_->quit_requested();
+}
+
+void GameRun::step() {
+  if (done()) return;
+  try {
+    run_frame();
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "lanekeep: internal error: %s\n", ex.what());
+    failed_ = true;
+  }
+}
+
+void GameRun::run_frame() {
+  Engine& e = *engine_;
+  auto began = Clock::now();
+  if (audio_opening_ && audio_opening_->finished()) {
+    e.audio().set_output(audio_opening_->take());
+    audio_opening_.reset();
+  }
+  if (window_) {
+    if (picture_.polls()) {
+      InputFrame in;
+      window_->poll(in);
+      if (in.quit_requested) e.quit();
+      e.input().feed(in.keys_down,
+                     {in.pointer, in.pointer_pressed, in.pointer_released, in.pointer_held});
+      e.input().feed_events(std::move(in.events));
+      dt_ = std::chrono::duration<float>(began - last_).count();
+      last_ = began;
+    }  // later frames of a picture get no new input and keep its frame time
+    present_ = picture_.advance(speed::current(e));
+  }
+  if (bot_) {
+    bot_->before_frame(e);
+    if (bot_->finished(e)) e.quit();
+  }
+  if (replay_) dt_ = replay_->before_frame(e, e.frame() + 1);
+  if (recorder_) recorder_->before_frame(dt_);
+  e.run_frame(dt_);
+  ++frames_;
+  if (checker_) report_violations();
+  timings_.frame_done(frames_, began);
+  if (window_ && present_)
+    sleep_for_seconds(
+        pacer_->wait_after(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
+}
+
+void GameRun::report_violations() {
+  checker_->check(*engine_);
+  for (; reported_ < checker_->violations().size(); ++reported_) {
+    const Violation& v = checker_->violations()[reported_];
+    std::fprintf(stderr, "lanekeep: frame %llu: %s broken: %s\n",
+                 static_cast<unsigned long long>(v.frame), v.invariant.c_str(), v.detail.c_str());
+  }
+}
+
+int GameRun::finish() {
+  // The recording of a failed run is the one worth sending.
+  if (failed_) {
+    if (recorder_) write_recording(recorder_->finish(frames_), *o_.record);
+    return 1;
+  }
+  Engine& e = *engine_;
+  int code = 0;
+  if (recorder_ && !write_recording(recorder_->finish(frames_), *o_.record)) code = 1;
+  if (o_.screenshot) {
+    build_draw_list(e, list_);
+    if (!render_png(list_, *o_.screenshot, e.log())) code = 1;
+  }
+  if (o_.dump && !write_output("--dump", *o_.dump, make_dump(e).dump(1) + "\n")) code = 1;
+  if (o_.paths)
+    for (const std::string& p : interactable_paths(e)) std::printf("%s\n", p.c_str());
+  if (o_.timings) timings_.print(frames_);
+  if (o_.verbose)
+    std::fprintf(stderr, "lanekeep: ran %lld frames (%.2f s of game time) of scene %s%s%s\n",
+                 static_cast<long long>(frames_), e.time(), e.scene_name().c_str(),
+                 cfg_.headless ? " headless" : " in a window", e.quit_requested() ? ", quit" : "");
+  return code;
+}
+
+}  // namespace lk

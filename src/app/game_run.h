@@ -1,0 +1,89 @@
+#pragma once
+// One run of the game from parsed options, in the three parts a main loop drives: set-up
+// (start), one frame at a time (step, until done), and finish. The desktop loops over step; a
+// browser calls it from its animation frames.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/cli.h"
+#include "app/picture_group.h"
+#include "app/run_timings.h"
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+#include "platform/frame_pacer.h"
+#include "platform/log.h"
+
+namespace lk {
+
+class AudioOpening;
+class Bot;
+class InvariantChecker;
+class Recorder;
+class ReplayDriver;
+class Window;
+
+// Why a run cannot start (exit 2): the message names the option, file or place at fault.
+class RunRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class GameRun {
+ public:
+  // Sets the run up and starts its first scene; nullptr, with the reason on stderr, when the
+  // command line, a file it names or the content is at fault.
+  static std::unique_ptr<GameRun> start(const Options& options);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // Whether the run is over: its frames are run, the game quit, or a frame failed.
+  bool done() const;
+  // Runs one frame: input from the window or the script, the built-in player, the invariants.
+  void step();
+  // Writes what the options ask for at the end (recording, screenshot, dump, paths, timings).
+  // The exit code: 0 done, 1 a frame failed or an output could not be written.
+  int finish();
+
+ private:
+  explicit GameRun(const Options& given);
+  void load_replay(const Options& given);
+  void open_window();
+  void make_engine();
+  void prepare_engine();
+  void run_frame();
+  void report_violations();
+
+  using Clock = std::chrono::steady_clock;
+
+  Options o_;
+  std::unique_ptr<ReplayDriver> replay_;
+  RunTimings timings_;
+  EngineConfig cfg_;
+  Log boot_log_;
+  std::unique_ptr<Window> window_;
+  // The sound device opens beside the content load and the first frames instead of before
+  // them. Its log outlives the engine that will own the output.
+  Log audio_log_;
+  std::unique_ptr<AudioOpening> audio_opening_;
+  DrawList list_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Bot> bot_;
+  // The random player is watched: what it breaks goes to stderr as it happens.
+  std::unique_ptr<InvariantChecker> checker_;
+  size_t reported_ = 0;
+  std::unique_ptr<Recorder> recorder_;
+  int64_t limit_ = -1;  // frames to run; -1 until the window closes or the game quits
+  Clock::time_point last_;
+  std::optional<FramePacer> pacer_;
+  PictureGroup picture_;
+  bool present_ = true;
+  int64_t frames_ = 0;
+  float dt_ = 0;
+  bool failed_ = false;  // a frame threw: the run ends with exit 1
+};
+
+}  // namespace lk
