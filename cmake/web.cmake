@@ -15,8 +15,10 @@ endforeach()
 # The default aborts on every throw; the game catches content errors.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Debian's emscripten has <coroutine> only as <experimental/coroutine>: our header fills in.
+# Debian's emscripten has <coroutine> only as <experimental/coroutine>: our header fills in, and
+# clang 14's notice that the experimental names go in clang 15 is no fault of ours.
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The libraries under the names the desktop's packages give them.
 function(lk_web_library target file)
@@ -73,8 +75,12 @@ endforeach()
 target_compile_definitions(lk_app_site PRIVATE LK_DEFAULT_ASSETS="/assets")
 target_compile_definitions(lk_app_node PRIVATE LK_DEFAULT_ASSETS="${LK_WEB_CONTENT}")
 
+# SDL's sound code calls two of emscripten's JavaScript helpers that 3.1.6 leaves out unless
+# asked for (named in a file: their names begin with $); without them the page stops at its
+# first sound.
 target_link_options(lanekeep_site PRIVATE -sENVIRONMENT=web
-  "SHELL:--preload-file ${LK_WEB_CONTENT}@/assets")
+  "SHELL:--preload-file ${LK_WEB_CONTENT}@/assets"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_js_helpers.txt)
 # A new content root packs anew.
 set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_WEB_CONTENT}.stamp)
 # The process's exit code and output, and the machine's files for --dump and --prefs.

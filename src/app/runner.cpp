@@ -177,10 +177,15 @@ int run_game(const Options& given) {
     }
   }
   cfg.headless = !window;
-  if (window)
+  if (window) {
     cfg.prepare_pictures = [w = window.get()](const std::vector<std::string>& files) {
       w->prepare(files);
     };
+    cfg.prepare_some_pictures = [w = window.get()](const std::vector<std::string>& files,
+                                                   std::size_t first) {
+      return w->prepare_some(files, first);
+    };
+  }
   if (replay) cfg.advert_countdown = replay->recording().advert_countdown;
   // The sound device opens beside the content load and the first frames instead of before them.
   // Its log outlives the engine that will own the output.
