@@ -30,7 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-jobs="$(nproc)"
+jobs="${LK_JOBS:-$(nproc)}"
 cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 log="$build_dir/build.log"
 what="${target[1]:-everything}"

@@ -163,10 +163,15 @@ void GameRun::open_window() {
     }
   }
   cfg_.headless = !window_;
-  if (window_)
+  if (window_) {
     cfg_.prepare_pictures = [w = window_.get()](const std::vector<std::string>& files) {
       w->prepare(files);
     };
+    cfg_.prepare_some_pictures = [w = window_.get()](const std::vector<std::string>& files,
+                                                     std::size_t first) {
+      return w->prepare_some(files, first);
+    };
+  }
   if (replay_) cfg_.advert_countdown = replay_->recording().advert_countdown;
   audio_log_.echo_info = o_.verbose;
   if (window_) audio_opening_ = AudioOpening::start(audio_log_);

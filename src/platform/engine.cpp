@@ -3,11 +3,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/ad_overlay.h"
 #include "platform/ads.h"
@@ -18,9 +16,9 @@
 #include "platform/crowd_grid.h"
 #include "platform/input.h"
 #include "platform/object_store.h"
+#include "platform/pending_load.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
-#include "platform/scene_pictures.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -38,19 +36,6 @@ bool by_order(const Behaviour* a, const Behaviour* b) {
   return oa != ob ? oa < ob : a->state().seq < b->state().seq;
 }
 }  // namespace
-
-struct Engine::PendingLoad {
-  std::shared_ptr<AsyncLoad> op;  // null for a synchronous load
-  int index = -1;
-  std::thread worker;
-  std::unique_ptr<SceneData> data;  // read and parsed by the worker
-  std::string error;
-  std::atomic<bool> ready{false};
-  bool reported = false;  // progress 0.9 has been visible for a frame
-  ~PendingLoad() {
-    if (worker.joinable()) worker.join();
-  }
-};
 
 Engine* Engine::current_or_null() {
   return live_engines().empty() ? nullptr : live_engines().back();
@@ -539,18 +524,10 @@ std::shared_ptr<AsyncLoad> Engine::load_scene_async(int index) {
   auto p = std::make_unique<PendingLoad>();
   p->op = op;
   p->index = index;
-  PendingLoad* raw = p.get();
-  Content* content = content_.get();
-  auto prepare = config_.prepare_pictures;
-  raw->worker = std::thread([raw, content, index, prepare] {
-    try {
-      raw->data = content->read_scene(index);
-      if (prepare) prepare(scene_pictures(*content, *raw->data));
-    } catch (const std::exception& e) {
-      raw->error = e.what();
-    }
-    raw->ready = true;
-  });
+  if (config_.threads)
+    p->start_worker(*content_, config_);
+  else
+    p->sliced = true;
   pending_loads_.push_back(std::move(p));
   return op;
 }
@@ -561,6 +538,10 @@ void Engine::apply_pending_loads() {
     if (p.op) {
       // Headless runs wait for the worker so that progress is the same on every machine.
       if (config_.headless && p.worker.joinable()) p.worker.join();
+      // Slices go one a frame; a headless run takes them all at once, as it waits above.
+      if (p.sliced) do {
+          p.run_slice(*content_, config_);
+        } while (config_.headless && !p.ready);
       if (!p.ready) return;
       if (p.worker.joinable()) p.worker.join();
       if (!p.error.empty()) {

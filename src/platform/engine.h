@@ -2,6 +2,7 @@
 // The engine context: scene objects and their behaviours, scenes, the frame loop, time, random
 // numbers, invocations and routines, and the services behaviours call. Several may live at once
 // (tests, the simulator); each runs its own objects, routines and clock.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/object_store.h"
 #include "platform/registry.h"
 #include "platform/scheduler.h"
+#include "platform/threads.h"
 
 namespace lk {
 
@@ -47,6 +49,14 @@ struct EngineConfig {
   // Called on an asynchronous load's worker with the picture files the scene shows by itself,
   // before the load reports ready: a renderer may decode them there.
   std::function<void(const std::vector<std::string>&)> prepare_pictures;
+  // Whether an asynchronous load gets a worker thread; without, it runs in slices across
+  // frames on the main thread (the browser build has no threads).
+  bool threads = kThreads;
+  // A sliced load's form of prepare_pictures, called once a frame with the files and the first
+  // one not yet prepared; returns how many it took from there (0 while the renderer is not
+  // ready for them).
+  std::function<std::size_t(const std::vector<std::string>&, std::size_t first)>
+      prepare_some_pictures;
   // The test advert counts down seconds with a skip control; unset: in a window only.
   std::optional<bool> advert_countdown;
   bool log_info = false;  // echo information lines too, not only warnings and errors

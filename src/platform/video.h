@@ -44,6 +44,13 @@ class Window {
   // Decodes ahead, on the calling thread (any thread), those of `picture_files` that would take
   // long to decode when first drawn.
   virtual void prepare(const std::vector<std::string>& /*picture_files*/) {}
+  // The same for a load without a worker thread, called once a frame on the main thread with
+  // the files and the first one not yet prepared: takes a frame's share from there and returns
+  // how many it took (0 while it waits for the current scene to let go of what it hides).
+  virtual std::size_t prepare_some(const std::vector<std::string>& picture_files,
+                                   std::size_t first) {
+    return picture_files.size() - first;
+  }
   // The display's refresh rate in Hz, 0 when it cannot be known.
   virtual double refresh_hz() const { return 0; }
 };

@@ -5,6 +5,7 @@
 // big picture shown before is made straight into the part of it that was shown then.
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -38,6 +39,10 @@ class PreparedPictures {
   void clear_to_go();
   // Decodes those of `files` big enough to stall a frame; any thread.
   void prepare(const std::vector<std::string>& files);
+  // The same a frame's share at a time, for builds without threads: once the painter has let
+  // go (or kMaxWait after ask), takes files from `first` up to and including one big picture
+  // and decodes that one; returns how many it took, 0 while it waits.
+  std::size_t prepare_some(const std::vector<std::string>& files, std::size_t first);
   // How a big picture was last drawn; on the painter's thread.
   void remember(const std::string& path, const Shape& shape);
   // What is decoded so far, by path; the caller owns the surfaces.
@@ -47,9 +52,13 @@ class PreparedPictures {
   static constexpr std::chrono::milliseconds kMaxWait{500};
 
  private:
+  static bool is_big(const std::string& file, int& w, int& h);
+  void prepare_big(const std::string& file, int w, int h);
+
   std::mutex mutex_;
   std::condition_variable cleared_cv_;
   std::uint64_t asked_ = 0, cleared_ = 0;
+  std::chrono::steady_clock::time_point asked_at_;
   std::map<std::string, Shape> shown_;
   std::vector<std::pair<std::string, ImageCache::Decoded>> ready_;
   std::vector<Cut> cuts_;

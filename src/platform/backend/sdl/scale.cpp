@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads.h"
+
 namespace lk::sdl {
 namespace {
 
@@ -133,8 +135,9 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
       scale_row(pixels + down[y].first * source->pitch, pixels + down[y].second * source->pitch, in,
                 alpha, across, down[y], row_of(out, y));
   };
-  // A full-screen cut is several milliseconds of work on one core: shared out by bands.
-  const int bands = out->w * out->h >= kSharedFromPixels
+  // A full-screen cut is several milliseconds of work on one core: shared out by bands, where
+  // there are threads.
+  const int bands = kThreads && out->w * out->h >= kSharedFromPixels
                         ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4)
                         : 1;
   std::vector<std::thread> helpers;

@@ -93,6 +93,19 @@ class SdlWindow final : public Window {
     prepared_.prepare(picture_files);
   }
 
+  std::size_t prepare_some(const std::vector<std::string>& picture_files,
+                           std::size_t first) override {
+    if (!slicing_) {  // a new load: the painter lets go of what the coming scene hides first
+      prepared_.ask();
+      scene_coming_ = true;
+      slicing_ = true;
+      return 0;
+    }
+    std::size_t taken = prepared_.prepare_some(picture_files, first);
+    if (first + taken >= picture_files.size()) slicing_ = false;
+    return taken;
+  }
+
   double refresh_hz() const override {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
@@ -328,6 +341,7 @@ class SdlWindow final : public Window {
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
   sdl::PreparedPictures prepared_;
   std::atomic<bool> scene_coming_{false};  // set by a loader's worker
+  bool slicing_ = false;                   // a load without a worker is preparing pictures
   static constexpr int kFramesToClear = 3;
   int frames_to_clear_ = 0;
   SDL_Texture* frame_ = nullptr;

@@ -1,0 +1,87 @@
+# The browser build (emcmake; scripts/web runs it): the game alone, no tests, benchmarks or
+# tools, over the libraries scripts/web built with emcc from Debian's source packages into
+# LK_WEB_DEPS. Two programs from the same objects: the page's (build-web/site: .js, .wasm and the
+# content root packed as .data) and node's (build-web/node: headless, on the machine's own files,
+# for runs whose dumps are compared with the desktop's).
+set(LK_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the browser")
+set(LK_WEB_CONTENT "" CACHE PATH "The assembled content root (a desktop build's assets)")
+set(LK_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Where site/ and node/ go")
+foreach(dir LK_WEB_DEPS LK_WEB_CONTENT)
+  if(NOT IS_DIRECTORY "${${dir}}")
+    message(FATAL_ERROR "${dir} (${${dir}}) is not a directory: run scripts/web")
+  endif()
+endforeach()
+
+# The default aborts on every throw; the game catches content errors.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Debian's emscripten has <coroutine> only as <experimental/coroutine>: our header fills in, and
+# clang 14's notice that the experimental names go in clang 15 is no fault of ours.
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The libraries under the names the desktop's packages give them.
+function(lk_web_library target file)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES
+    IMPORTED_LOCATION ${LK_WEB_DEPS}/lib/${file}
+    INTERFACE_INCLUDE_DIRECTORIES "${LK_WEB_DEPS}/include;${LK_WEB_DEPS}/include/SDL2"
+    INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+lk_web_library(ZLIB::ZLIB libz.a)
+lk_web_library(PNG::PNG libpng16.a ZLIB::ZLIB)
+lk_web_library(lk_web_freetype libfreetype.a ZLIB::ZLIB)
+lk_web_library(box2d::box2d libbox2d.a)
+lk_web_library(SQLite::SQLite3 libsqlite3.a)
+lk_web_library(SDL2::SDL2 libSDL2.a)
+lk_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a SDL2::SDL2 lk_web_freetype)
+lk_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2)
+if(EXISTS ${LK_WEB_DEPS}/lib/libSDL2_image.a)
+  lk_web_library(SDL2_image::SDL2_image libSDL2_image.a SDL2::SDL2 PNG::PNG)
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${LK_WEB_DEPS}/include)
+add_library(Threads::Threads INTERFACE IMPORTED)  # the page has no threads
+
+file(GLOB_RECURSE LK_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+add_library(lk_platform STATIC ${LK_PLATFORM_SOURCES})
+target_include_directories(lk_platform PUBLIC src)
+set(LK_WEB_MEDIA SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PNG::PNG)
+if(TARGET SDL2_image::SDL2_image)
+  list(APPEND LK_WEB_MEDIA SDL2_image::SDL2_image)
+endif()
+target_link_libraries(lk_platform PUBLIC nlohmann_json::nlohmann_json Threads::Threads
+  PRIVATE box2d::box2d SQLite::SQLite3 ${LK_WEB_MEDIA})
+
+file(GLOB_RECURSE LK_GAME_SOURCES CONFIGURE_DEPENDS
+  src/battle/*.cpp src/combat/*.cpp src/projectiles/*.cpp src/progression/*.cpp src/menus/*.cpp)
+add_library(lk_game STATIC ${LK_GAME_SOURCES})
+target_link_libraries(lk_game PUBLIC lk_platform)
+
+# The app layer twice, for the one thing that differs: where the content root is. The page
+# finds it packed at /assets; node reads the desktop build's straight from the disk.
+file(GLOB_RECURSE LK_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER LK_APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+foreach(flavour site node)
+  add_library(lk_app_${flavour} STATIC ${LK_APP_SOURCES})
+  target_link_libraries(lk_app_${flavour} PUBLIC lk_game)
+  add_executable(lanekeep_${flavour} src/app/main.cpp)
+  target_link_libraries(lanekeep_${flavour} PRIVATE lk_app_${flavour})
+  set_target_properties(lanekeep_${flavour} PROPERTIES OUTPUT_NAME lanekeep
+    RUNTIME_OUTPUT_DIRECTORY ${LK_WEB_OUT}/${flavour})
+  target_link_options(lanekeep_${flavour} PRIVATE -sALLOW_MEMORY_GROWTH=1)
+endforeach()
+target_compile_definitions(lk_app_site PRIVATE LK_DEFAULT_ASSETS="/assets")
+target_compile_definitions(lk_app_node PRIVATE LK_DEFAULT_ASSETS="${LK_WEB_CONTENT}")
+
+# SDL's sound code calls two of emscripten's JavaScript helpers that 3.1.6 leaves out unless
+# asked for (named in a file: their names begin with $); without them the page stops at its
+# first sound.
+target_link_options(lanekeep_site PRIVATE -sENVIRONMENT=web
+  "SHELL:--preload-file ${LK_WEB_CONTENT}@/assets"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_js_helpers.txt)
+# A new content root packs anew.
+set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_WEB_CONTENT}.stamp)
+# The process's exit code and output, and the machine's files for --dump and --prefs.
+target_link_options(lanekeep_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
