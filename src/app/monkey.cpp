@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/random_draw.h"
 #include "platform/ui.h"
 #include "progression/settings.h"
 
@@ -103,7 +104,7 @@ class MonkeyBot : public Bot {
   }
 
  private:
-  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int between(int lo, int hi) { return draw_between(rng_(), lo, hi); }
   bool chance(int percent) { return between(0, 99) < percent; }
 
   void track_scene(Engine& e) {

@@ -20,6 +20,7 @@
 #include "platform/object_store.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
+#include "platform/random_draw.h"
 #include "platform/scene_pictures.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -120,8 +121,7 @@ void Engine::note_shown(GameObject& o) {
 
 int Engine::random_int(int lo, int hi) {
   if (hi <= lo) return lo;
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
-  return static_cast<int>(lo + static_cast<int64_t>(rng_() % span));
+  return draw_between(rng_(), lo, hi - 1);
 }
 
 float Engine::random_float(float lo, float hi) {
