@@ -1,4 +1,5 @@
 // Sound output through SDL2_mixer on SDL's dummy audio driver (no sound card needed).
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <SDL2/SDL_mixer.h>
 
 #include "platform/log.h"
 #include "platform/video.h"
