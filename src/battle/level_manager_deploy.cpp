@@ -4,7 +4,7 @@
 
 #include "battle/level_manager.h"
 #include "battle/level_manager_points.h"
-#include "menus/audio_manager.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 
