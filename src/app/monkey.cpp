@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/random_draw.h"
 #include "platform/ui.h"
 #include "progression/settings.h"
 
@@ -103,7 +104,7 @@ class MonkeyBot : public Bot {
   }
 
  private:
-  int between(int lo, int hi) { return monkey_between(rng_, lo, hi); }
+  int between(int lo, int hi) { return draw_between(rng_(), lo, hi); }
   bool chance(int percent) { return between(0, 99) < percent; }
 
   void track_scene(Engine& e) {
@@ -210,18 +211,6 @@ class MonkeyBot : public Bot {
 };
 
 }  // namespace
-
-int monkey_between(std::mt19937_64& bits, int lo, int hi) {
-  using Wide = unsigned __int128;
-  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
-  Wide product = Wide(bits()) * range;
-  // The low half below the threshold would favour some results: draw again.
-  if (static_cast<uint64_t>(product) < range) {
-    const uint64_t threshold = (0 - range) % range;
-    while (static_cast<uint64_t>(product) < threshold) product = Wide(bits()) * range;
-  }
-  return lo + static_cast<int>(product >> 64);
-}
 
 std::unique_ptr<Bot> make_monkey() {
   return std::make_unique<MonkeyBot>();

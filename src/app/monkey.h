@@ -9,17 +9,11 @@
 // run keeps going between menu and battles. Its random numbers are its own (seeded from the
 // run's seed), so the game's draws are untouched.
 #include <memory>
-#include <random>
 
 #include "app/bot.h"
 
 namespace lk {
 
 std::unique_ptr<Bot> make_monkey();
-
-// lo..hi (both included) from the generator's bits by our own arithmetic, so that a seed gives
-// the same run with every standard library, the browser build's included. It is the
-// multiply-and-reject mapping of the desktop's libstdc++, so desktop runs keep their draws.
-int monkey_between(std::mt19937_64& bits, int lo, int hi);
 
 }  // namespace lk

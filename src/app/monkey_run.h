@@ -3,7 +3,7 @@
 // a number of seconds of frames while the invariant checker watches, and the runs' reports are
 // summed into one.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

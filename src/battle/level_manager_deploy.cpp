@@ -4,8 +4,8 @@
 
 #include "battle/level_manager.h"
 #include "battle/level_manager_points.h"
-#include "menus/audio_manager.h"
 #include "progression/currency.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

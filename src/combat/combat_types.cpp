@@ -1,6 +1,5 @@
 #include "combat/combat_types.h"
 
-#include "battle/ui_control.h"
 #include "combat/destroy_gameobject.h"
 #include "combat/enemy.h"
 #include "combat/enemy_count_label.h"

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "battle/ui_control.h"
 #include "combat/combat_rules.h"
 #include "combat/player_health.h"
-#include "menus/audio_manager.h"
 #include "projectiles/launch.h"
 #include "projectiles/move_towards_enemy.h"
 #include "projectiles/pools.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

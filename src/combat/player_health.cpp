@@ -1,14 +1,12 @@
 #include "combat/player_health.h"
 
 #include "battle/level_manager.h"
-#include "battle/ui_control.h"
 #include "combat/combat_rules.h"
+#include "shared/layers.h"
 
 namespace lk {
 
 namespace {
-constexpr int kUnitLayer = 8;
-constexpr int kTowerLayer = 10;
 constexpr float kUnitRemoval = 0.3f;
 constexpr float kTowerRemoval = 0.7f;
 constexpr float kFlash = 0.1f;

@@ -3,7 +3,6 @@
 // activation, damage, the hit flash of units, and the death that hides a unit or loses the battle.
 #include <cstdint>
 
-#include "battle/ui_control.h"
 #include "combat/health_bar.h"
 #include "combat/player.h"
 #include "platform/animator.h"

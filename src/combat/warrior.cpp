@@ -4,11 +4,11 @@
 #include "combat/combat_rules.h"
 #include "combat/enemy.h"
 #include "combat/enemy_health.h"
-#include "menus/audio_manager.h"
 #include "progression/settings.h"
 #include "projectiles/launch.h"
 #include "projectiles/move_towards.h"
 #include "projectiles/pools.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 
@@ -24,8 +25,5 @@ class AudioManager : public Behaviour {
   void on_create() override;
   void Play(const std::string& name);
 };
-
-// The scene's audio manager, found at every call; plays nothing when the scene has none.
-void play_sound(Engine& engine, const std::string& name);
 
 }  // namespace lk

@@ -19,6 +19,7 @@
 #include "platform/pending_load.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
+#include "platform/random_draw.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -105,8 +106,7 @@ void Engine::note_shown(GameObject& o) {
 
 int Engine::random_int(int lo, int hi) {
   if (hi <= lo) return lo;
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
-  return static_cast<int>(lo + static_cast<int64_t>(rng_() % span));
+  return draw_between(rng_(), lo, hi - 1);
 }
 
 float Engine::random_float(float lo, float hi) {

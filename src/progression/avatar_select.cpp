@@ -1,12 +1,12 @@
 #include "progression/avatar_select.h"
 
-#include "menus/audio_manager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/currency.h"
 #include "progression/settings.h"
 #include "shared/keys.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

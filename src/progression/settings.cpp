@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cstdint>
 
-#include "menus/audio_manager.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "progression/currency.h"
 #include "progression/gold_per_second.h"
 #include "progression/stored_value.h"
 #include "shared/keys.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

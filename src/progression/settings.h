@@ -27,6 +27,8 @@ class Settings : public Singleton<Settings> {
   int32_t commanderLevel = 1, commanderPriceRank = 1, BASEcommanderPrice = 0;
   int32_t warriorLevel = 1, warriorPriceRank = 1, BASEwarriorPrice = 0;
   int32_t assasinLevel = 1, assasinPriceRank = 1, BASEassainPrice = 0;
+  // Content (MainMenu.json), stored as a kind's price when none is; balancing may tune them.
+  // Not battle/default_prices.h, the battle's fallback on a store that never had a price.
   int32_t archerINITIALPRICE = 0, assasinINITIALPRICE = 0, warriorINITIALPRICE = 0,
           commanderINITIALPRICE = 0, mageINITIALPRICE = 0, totemINITIALPRICE = 0,
           fairyINITIALPRICE = 0;

@@ -3,8 +3,8 @@
 // the shot point, activate it (it aims there), then hand it the shooter's speed.
 #include <cstdint>
 
-#include "menus/audio_manager.h"
 #include "platform/engine.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

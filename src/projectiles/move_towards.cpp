@@ -7,8 +7,8 @@
 #include "combat/enemy.h"
 #include "combat/enemy_health.h"
 #include "combat/text_popup.h"
-#include "menus/audio_manager.h"
 #include "projectiles/flight.h"
+#include "shared/play_sound.h"
 
 namespace lk {
 

@@ -2,18 +2,17 @@
 
 #include <cmath>
 
-#include "battle/ui_control.h"
 #include "combat/combat_rules.h"
 #include "combat/player_health.h"
 #include "combat/text_popup.h"
 #include "projectiles/flight.h"
 #include "projectiles/move_towards.h"
+#include "shared/layers.h"
 
 namespace lk {
 
 namespace {
 constexpr float kReturnDelay = 0.1f;
-constexpr int kUnitLayer = 8;
 }  // namespace
 
 void MoveTowardsEnemy::on_enable() {

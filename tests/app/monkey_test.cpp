@@ -45,25 +45,6 @@ TEST(Monkey, SameSeedGivesAByteIdenticalReportAndTheRunKeepsGoing) {
   }
 }
 
-// The draws are pinned numbers, not a standard library's: the browser build's libc++ maps the
-// same bits to other numbers through std::uniform_int_distribution.
-TEST(Monkey, DrawsAreTheSameWithEveryStandardLibrary) {
-  struct Case {
-    int lo, hi;
-    std::vector<int> draws;
-  };
-  const std::vector<Case> cases{
-      {0, 99, {48, 83, 76, 95, 10, 99}}, {1, 4, {4, 3, 1, 1, 3, 3}},
-      {8, 30, {27, 24, 16, 28, 23, 27}}, {0, 1279, {1192, 909, 941, 827, 207, 46}},
-      {-5, 5, {3, 1, -4, -1, -2, 1}},    {0, 0, {0, 0, 0, 0, 0, 0}}};
-  std::mt19937_64 bits(7 * 0x9e3779b97f4a7c15ull + 0x6d6f6e6b6579ull);
-  for (const Case& c : cases) {
-    std::vector<int> got;
-    for (size_t i = 0; i < c.draws.size(); ++i) got.push_back(monkey_between(bits, c.lo, c.hi));
-    EXPECT_EQ(got, c.draws) << c.lo << ".." << c.hi;
-  }
-}
-
 TEST(Monkey, IsABuiltInPlayer) {
   std::string why;
   EXPECT_NE(make_bot("monkey", why), nullptr);

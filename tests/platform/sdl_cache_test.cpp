@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -352,8 +352,8 @@ TEST_F(SdlRender, LabelsKeepOnlyTheCopyTheyAreDrawnFrom) {
   auto lines = [&](const std::string& word, Color color) {
     list.commands.clear();
     for (int i = 0; i < 12; ++i) {
-      DrawCommand c = label(word + " " + std::to_string(i * 1111), {320, 20.0f + i * 38},
-                            {600, 38}, TextAlign::Center);
+      DrawCommand c = label(word + " " + std::to_string(i * 1111), {320, 20.0f + i * 38}, {600, 38},
+                            TextAlign::Center);
       c.font_size = 34;
       c.color = color;
       list.commands.push_back(c);
