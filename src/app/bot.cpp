@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "app/bot_shop.h"
@@ -36,11 +36,16 @@ struct BattleStats {
   int gems = 0, upgrades = 0, stars = 0;
   double tower_left = 0;
   json to_json() const {
-    return {{"level", level},          {"won", won},
-            {"seconds", seconds},      {"goldEarned", gold_earned},
-            {"goldSpent", gold_spent}, {"deployed", deployed},
-            {"reward", reward},        {"gems", gems},
-            {"upgrades", upgrades},    {"stars", stars},
+    return {{"level", level},
+            {"won", won},
+            {"seconds", seconds},
+            {"goldEarned", gold_earned},
+            {"goldSpent", gold_spent},
+            {"deployed", deployed},
+            {"reward", reward},
+            {"gems", gems},
+            {"upgrades", upgrades},
+            {"stars", stars},
             {"towerHealthLeft", tower_left}};
   }
 };
@@ -181,9 +186,11 @@ class GreedyBot : public Bot {
     if (pace_->slip()) {
       std::vector<const char*> all(kTowerKinds.begin(), kTowerKinds.end());
       all.insert(all.end(), kLaneKinds.begin(), kLaneKinds.end());
-      all.erase(std::remove_if(all.begin(), all.end(), [&](const char* op) { return !allowed(op); }),
-                all.end());
-      if (!all.empty()) deploy(p, all[static_cast<size_t>(pace_->pick(static_cast<int>(all.size())))]);
+      all.erase(
+          std::remove_if(all.begin(), all.end(), [&](const char* op) { return !allowed(op); }),
+          all.end());
+      if (!all.empty())
+        deploy(p, all[static_cast<size_t>(pace_->pick(static_cast<int>(all.size())))]);
       return;
     }
     bool mage_turn = current_.deployed["mage"] < current_.deployed["archer"];

@@ -67,10 +67,9 @@ double to_double(const std::string& opt, const std::string& v, double lo, double
 
 // What a recording fixes: given beside --replay they could only make the replay differ. Its
 // length is not among them: --frames and --seconds stop a replay early.
-constexpr const char* kRunShaping[] = {"--dt",    "--scene", "--level", "--assets",
-                                       "--prefs", "--pref",  "--seed",  "--input",
-                                       "--size",  "--ads",   "--bot",   "--shop",
-                                       "--roster"};
+constexpr const char* kRunShaping[] = {"--dt",   "--scene", "--level", "--assets", "--prefs",
+                                       "--pref", "--seed",  "--input", "--size",   "--ads",
+                                       "--bot",  "--shop",  "--roster"};
 
 std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
   auto x = v.find('x');
