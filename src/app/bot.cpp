@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
+#include "app/bot_shop.h"
+#include "app/casual_pace.h"
 #include "app/monkey.h"
 #include "app/presser.h"
 #include "battle/level_manager.h"
@@ -13,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/settings.h"
+#include "shared/keys.h"
 
 namespace lk {
 
@@ -28,11 +32,21 @@ struct BattleStats {
   int64_t gold_earned = 0, gold_spent = 0;
   int reward = 0;
   std::map<std::string, int> deployed;
+  // The profile as the battle began, and the win's stars and tower health.
+  int gems = 0, upgrades = 0, stars = 0;
+  double tower_left = 0;
   json to_json() const {
-    return {{"level", level},          {"won", won},
-            {"seconds", seconds},      {"goldEarned", gold_earned},
-            {"goldSpent", gold_spent}, {"deployed", deployed},
-            {"reward", reward}};
+    return {{"level", level},
+            {"won", won},
+            {"seconds", seconds},
+            {"goldEarned", gold_earned},
+            {"goldSpent", gold_spent},
+            {"deployed", deployed},
+            {"reward", reward},
+            {"gems", gems},
+            {"upgrades", upgrades},
+            {"stars", stars},
+            {"towerHealthLeft", tower_left}};
   }
 };
 
@@ -50,13 +64,33 @@ const char* kind_name(std::string_view op) {
   return "fairy";
 }
 
+// Purchases a profile holds: tower levels, unit levels and price reductions past the first, and
+// kings besides the first.
+int upgrades_owned(PrefStore& p) {
+  int n = p.get_int(keys::TowerLevel, 1) - 1;
+  for (const char* k : {keys::ArcherLevel, keys::warriorLevel, keys::assasinLevel,
+                        keys::commanderLevel, keys::MageLevel, keys::FairyLevel, keys::totemLevel})
+    n += std::max(0, p.get_int(k, 1) - 1);
+  for (const char* k : {keys::archeryPriceRank, keys::warriorPriceRank, keys::assasinPriceRank,
+                        keys::commanderPriceRank})
+    n += std::max(0, p.get_int(k, 1) - 1);
+  for (int k = 2; k <= 9; ++k) n += p.get_int(keys::kral[k], 0) == 1 ? 1 : 0;
+  return n;
+}
+
 class GreedyBot : public Bot {
  public:
-  explicit GreedyBot(BotLimits limits, bool campaign) : limits_(limits), campaign_(campaign) {}
+  GreedyBot(BotLimits limits, BotStyle style)
+      : limits_(limits),
+        style_(std::move(style)),
+        campaign_(style_.base != "greedy"),
+        casual_(style_.base == "casual"),
+        ads_(!casual_ || style_.ads) {}
 
   void before_frame(Engine& e) override {
     if (finished_) return;
     if (e.frame() % 6 != 0) return;  // a person's pace: ten looks a second
+    if (casual_ && !look_now(e)) return;
     Presser p(e);
     if (LevelManager* lm = LevelManager::Instance())
       battle(e, p, *lm);
@@ -73,6 +107,14 @@ class GreedyBot : public Bot {
   }
 
  private:
+  // The casual player's next look is due (on the real clock: a pause does not stop a person).
+  bool look_now(Engine& e) {
+    if (!pace_) pace_.emplace(e.config().seed);
+    if (e.unscaled_time() < next_look_) return false;
+    next_look_ = e.unscaled_time() + pace_->next_gap();
+    return true;
+  }
+
   void battle(Engine& e, Presser& p, LevelManager& lm) {
     if (!in_battle_ || e.scene_index() != current_.level) start_battle(e, lm);
     track_gold(lm);
@@ -88,11 +130,13 @@ class GreedyBot : public Bot {
       current_.won = won;
       current_.seconds = elapsed;
       current_.reward = won ? lm.reward : 0;
+      current_.stars = won ? lm.earned_stars() : 0;
+      current_.tower_left = won ? lm.tower_health_left() : 0;
     }
     if (won) {
       // The rewarded advert on the win panel doubles the reward; its button hides once the
       // advert's outcome arrives.
-      if (!advert_asked_ && p.press("ShowRewardedVideo")) {
+      if (ads_ && !advert_asked_ && p.press("ShowRewardedVideo")) {
         advert_asked_ = true;
         return;
       }
@@ -115,6 +159,10 @@ class GreedyBot : public Bot {
       if (pressed) end_battle(e, !campaign_);
       return;
     }
+    if (casual_) {
+      casual_deploy(p);
+      return;
+    }
     if (e.frame() % 30 != 0) return;
     for (const char* op : kTowerKinds)
       if (deploy(p, op)) return;
@@ -122,7 +170,7 @@ class GreedyBot : public Bot {
     // but not yet affordable is waited for.
     for (std::size_t i = 0; i < kLaneKinds.size(); ++i) {
       const char* op = kLaneKinds[next_lane_];
-      if (!p.any_shown(op)) {
+      if (!allowed(op) || !p.any_shown(op)) {
         next_lane_ = (next_lane_ + 1) % kLaneKinds.size();
         continue;
       }
@@ -131,8 +179,43 @@ class GreedyBot : public Bot {
     }
   }
 
+  // One look of the casual player: now and then a unit button at random (wasted when it cannot
+  // take the press); else the tower's slots with archers and mages in turn, the commanders and
+  // the totem, then the lane kinds in turn, waiting for the gold of the one whose turn it is.
+  void casual_deploy(Presser& p) {
+    if (pace_->slip()) {
+      std::vector<const char*> all(kTowerKinds.begin(), kTowerKinds.end());
+      all.insert(all.end(), kLaneKinds.begin(), kLaneKinds.end());
+      all.erase(
+          std::remove_if(all.begin(), all.end(), [&](const char* op) { return !allowed(op); }),
+          all.end());
+      if (!all.empty())
+        deploy(p, all[static_cast<size_t>(pace_->pick(static_cast<int>(all.size())))]);
+      return;
+    }
+    bool mage_turn = current_.deployed["mage"] < current_.deployed["archer"];
+    const char* slot[] = {mage_turn ? "SpawnMage1" : "SpawnArcher1",
+                          mage_turn ? "SpawnArcher1" : "SpawnMage1", "SpawnCommander1",
+                          "SpawnTotem"};
+    for (const char* op : slot)
+      if (deploy(p, op)) return;
+    for (std::size_t i = 0; i < kLaneKinds.size(); ++i) {
+      const char* op = kLaneKinds[next_lane_];
+      if (allowed(op) && p.any_shown(op)) {
+        if (deploy(p, op)) next_lane_ = (next_lane_ + 1) % kLaneKinds.size();
+        return;
+      }
+      next_lane_ = (next_lane_ + 1) % kLaneKinds.size();
+    }
+  }
+
+  bool allowed(const char* op) const {
+    const auto& r = style_.roster;
+    return r.empty() || std::find(r.begin(), r.end(), kind_name(op)) != r.end();
+  }
+
   bool deploy(Presser& p, const char* op) {
-    if (!p.press(op)) return false;
+    if (!allowed(op) || !p.press(op)) return false;
     ++current_.deployed[kind_name(op)];
     return true;
   }
@@ -142,6 +225,8 @@ class GreedyBot : public Bot {
     advert_asked_ = false;
     current_.level = e.scene_index();
     current_.start = e.time();
+    current_.gems = e.prefs().get_int(keys::myCurrency, 0);
+    current_.upgrades = upgrades_owned(e.prefs());
     last_gold_ = lm.myGold;
     in_battle_ = true;
   }
@@ -172,7 +257,7 @@ class GreedyBot : public Bot {
       finished_ = true;
       return;
     }
-    if (e.frame() % 12 != 0) return;
+    if (!casual_ && e.frame() % 12 != 0) return;
     if (p.settling()) return;
     if (claim_chest(e, p)) return;
     if (buy(e, p)) return;
@@ -190,80 +275,16 @@ class GreedyBot : public Bot {
     return p.press_object(*b);
   }
 
-  struct Want {
-    std::string op;
-    const char* opener;
-    int cost;
-  };
-
-  // Shopping list in order of value: early tower levels, first upgrades, the strongest kings,
-  // then everything else.
-  std::vector<Want> wants(Engine& e) {
-    Settings* s = Settings::Instance();
-    std::vector<Want> out;
-    if (!s) return out;
-    auto up_cost = [](int level, int base) {
-      return level == 1 ? base : level == 2 ? 3 * base : level == 3 ? 6 * base : -1;
-    };
-    auto red_cost = [](int rank, int base) {
-      return rank == 1 ? base : rank == 2 ? 2 * base : rank == 3 ? 4 * base : -1;
-    };
-    struct Kind {
-      const char* up;
-      const char* opener;
-      int level;
-      int base;
-    };
-    const Kind kinds[] = {
-        {"archeryLevelUPGRADE", "BUYARCHER", s->archeryLevel, s->ArcheryUPGRADEPRICE},
-        {"warriorLevelUPGRADE", "BUYWARRIOR", s->warriorLevel, s->WarriorUPGRADEPRICE},
-        {"commanderLevelUPGRADE", "BUYCOMMANDER", s->commanderLevel, s->CommanderUPGRADEPRICE},
-        {"mageLevelUPGRADE", "BUYMAGE", s->mageLevel, s->MageUPGRADEPRICE},
-        {"totemLevelUPGRADE", "BUYTOTEM", s->totemLevel, s->TotemUPGRADEPRICE},
-        {"assasinLevelUPGRADE", "BUYASSASIN", s->assasinLevel, s->AssasinUPGRADEPRICE},
-        {"fairyLevelUPGRADE", "BUYFAIRY", s->fairyLevel, s->FairyUPGRADEPRICE}};
-    auto tower_until = [&](int lv) {
-      if (s->towerLv < lv) out.push_back({"towerLevelUPGRADE", "BUYTOWER", tower_price(e)});
-    };
-    auto upgrades_until = [&](int lv) {
-      for (const Kind& k : kinds)
-        if (k.level < lv) out.push_back({k.up, k.opener, up_cost(k.level, k.base)});
-    };
-    auto king = [&](int n) {
-      if (e.prefs().get_int(std::string("kral") + std::to_string(n), 0) == 1) return;
-      std::string op = "PurchaseKRAL" + std::to_string(n);
-      out.push_back({op, "AVATARSATINALPANEL", argument_of(e, op)});
-    };
-    tower_until(4);
-    upgrades_until(2);
-    tower_until(6);
-    upgrades_until(3);
-    tower_until(9);
-    king(3);
-    upgrades_until(4);
-    king(9);
-    // Reductions sit in the detail panels, which a kind at level 4 no longer opens.
-    auto reduce = [&](const char* op, const char* opener, int level, int rank, int base) {
-      if (level <= 3) out.push_back({op, opener, red_cost(rank, base)});
-    };
-    reduce("lowerPriceArcher1", "BUYARCHER", s->archeryLevel, s->archeryPriceRank,
-           s->ArcheryLOWERIGPRICE);
-    reduce("lowerPriceWarrior1", "BUYWARRIOR", s->warriorLevel, s->warriorPriceRank,
-           s->WarriorLOWERIGPRICE);
-    reduce("lowerPriceCommander1", "BUYCOMMANDER", s->commanderLevel, s->commanderPriceRank,
-           s->CommanderLOWERIGPRICE);
-    reduce("lowerPriceAssasin1", "BUYASSASIN", s->assasinLevel, s->assasinPriceRank,
-           s->AssasinLOWERIGPRICE);
-    for (int n : {6, 7, 2, 4, 8, 5}) king(n);
-    return out;
-  }
-
   // One step towards the next affordable purchase or the best king's selection; false when
   // nothing is left to do here.
   bool buy(Engine& e, Presser& p) {
     // Strictly in order: the first item not yet bought is saved for, nothing below it is bought.
+    // The cheapest-first shopper instead buys whatever affordable item costs least.
     int money = Settings::myCurrency;
-    for (const Want& w : wants(e)) {
+    const bool cheapest = casual_ && style_.shop == "cheapest";
+    std::vector<Want> list = shopping_list(e);
+    if (cheapest) list = cheapest_first(std::move(list));
+    for (const Want& w : list) {
       if (w.cost < 0) continue;
       // An item that stays out of reach after a few steps is given up for this visit.
       if (tries_[w.op] > 8) continue;
@@ -275,38 +296,6 @@ class GreedyBot : public Bot {
     if (e.prefs().get_int("kralselections", 0) != best && best > 1)
       return step_to(p, ("KRAL" + std::to_string(best) + "SEC").c_str(), "AVATARSATINALPANEL");
     return false;
-  }
-
-  static int best_owned_king(Engine& e) {
-    for (int n : {9, 3, 6, 7, 2})
-      if (e.prefs().get_int(std::string("kral") + std::to_string(n), 0) == 1) return n;
-    return 1;
-  }
-
-  // Every button of the scene, shown or not (prices live on buttons of closed panels).
-  static std::vector<Button*> all_buttons(Engine& e) {
-    std::vector<Button*> out;
-    for (Behaviour* b : e.instances(*type_of<Button>()))
-      if (b && !b->state().destroying) out.push_back(static_cast<Button*>(b));
-    return out;
-  }
-
-  static int argument_of(Engine& e, std::string_view op) {
-    for (Button* b : all_buttons(e))
-      for (const Binding& bind : b->onClick)
-        if (bind.op && bind.op->name == op) return bind.arg.i;
-    return 1 << 30;
-  }
-
-  // The price of the next tower level: the argument of the upgrade button in its panel.
-  int tower_price(Engine& e) {
-    Settings* s = Settings::Instance();
-    int level = s ? s->towerLv : 1;
-    int n = 0;
-    for (Button* b : all_buttons(e))
-      for (const Binding& bind : b->onClick)
-        if (bind.op && bind.op->name == "towerLevelUPGRADE" && ++n == level) return bind.arg.i;
-    return 1 << 30;
   }
 
   bool step_to(Presser& p, const char* op, const char* opener) {
@@ -331,7 +320,12 @@ class GreedyBot : public Bot {
   }
 
   BotLimits limits_;
+  BotStyle style_;
   bool campaign_;
+  bool casual_;
+  bool ads_;  // watches the win panel's advert
+  std::optional<CasualPace> pace_;
+  double next_look_ = 0;
   bool finished_ = false;
   bool in_battle_ = false;
   bool pending_close_ = false;
@@ -348,11 +342,10 @@ class GreedyBot : public Bot {
 }  // namespace
 
 std::unique_ptr<Bot> make_bot(const std::string& name, std::string& why, BotLimits limits) {
-  if (name == "greedy") return std::make_unique<GreedyBot>(limits, false);
-  if (name == "campaign") return std::make_unique<GreedyBot>(limits, true);
-  if (name == "monkey") return make_monkey();
-  why = "unknown bot \"" + name + "\" (greedy, campaign, monkey)";
-  return nullptr;
+  std::optional<BotStyle> style = parse_bot_name(name, why);
+  if (!style) return nullptr;
+  if (style->base == "monkey") return make_monkey();
+  return std::make_unique<GreedyBot>(limits, std::move(*style));
 }
 
 }  // namespace lk

@@ -16,11 +16,22 @@
 //   plays it like greedy, watching the win panel's advert to double the reward before it
 //   collects; after a loss it returns to the menu to shop. It stops at a level limit or a battle
 //   count.
+// casual (from the menu): the campaign player at a person's pace. It looks once every 0.7-1.5 s
+//   of game time (its own draws from the run's seed, app/casual_pace.h); one look in five goes
+//   wrong, pressing a unit button at random (wasted when that button cannot take it). In battle
+//   it shares the tower's slots between archers and mages, then commanders and the totem, then
+//   the lane kinds in turn. It watches no advert unless told (":ads"), and shops in the order
+//   ":shop=value" (the campaign list, saving for the next item) or ":shop=cheapest" (whatever
+//   affordable item costs least).
+// Every player but the monkey takes ":roster=KIND,KIND" after its name: it deploys only those
+//   kinds (archer, warrior, assassin, commander, mage, fairy, totem).
 // monkey: random presses from the menu on, for as long as the run lasts (app/monkey.h).
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/runner.h"
 
@@ -31,6 +42,19 @@ struct BotLimits {
   int max_battles = 400;            // campaign: stop after this many battles
   double max_battle_seconds = 900;  // a battle running longer is abandoned as a loss
 };
+
+// What a name such as "casual:shop=cheapest:roster=archer,mage:ads" asks for.
+struct BotStyle {
+  std::string base;                 // greedy, campaign, casual, monkey
+  std::string shop = "value";       // casual: value | cheapest
+  std::vector<std::string> roster;  // the kinds it deploys; empty: all
+  bool ads = false;                 // casual: watches the win panel's advert
+};
+
+// Null with a reason for an unknown player, shop order or unit kind.
+std::optional<BotStyle> parse_bot_name(const std::string& name, std::string& why);
+// The name parse_bot_name reads back.
+std::string bot_name(const BotStyle& style);
 
 class Bot : public FrameHook {
  public:

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/bot.h"
 #include "platform/prefs.h"
 
 namespace lk {
@@ -65,9 +67,9 @@ double to_double(const std::string& opt, const std::string& v, double lo, double
 
 // What a recording fixes: given beside --replay they could only make the replay differ. Its
 // length is not among them: --frames and --seconds stop a replay early.
-constexpr const char* kRunShaping[] = {"--dt",    "--scene", "--level", "--assets",
-                                       "--prefs", "--pref",  "--seed",  "--input",
-                                       "--size",  "--ads",   "--bot"};
+constexpr const char* kRunShaping[] = {"--dt",   "--scene", "--level", "--assets", "--prefs",
+                                       "--pref", "--seed",  "--input", "--size",   "--ads",
+                                       "--bot",  "--shop",  "--roster"};
 
 std::pair<int, int> to_size(const std::string& opt, const std::string& v) {
   auto x = v.find('x');
@@ -111,8 +113,11 @@ const char* usage() {
          "  --input FILE          scripted input (JSON list of events, or a recording)\n"
          "  --size WxH            window or headless screen size (default 1280x720)\n"
          "  --ads OUTCOME         finished | skipped | failed | unready\n"
-         "  --bot NAME            a built-in player plays (greedy, campaign, monkey: random\n"
-         "                        presses like an impatient person, menus and battles)\n"
+         "  --bot NAME            a built-in player plays (greedy, campaign, casual: a person's\n"
+         "                        pace, no adverts unless --ads; monkey: random presses like\n"
+         "                        an impatient person, menus and battles)\n"
+         "  --shop ORDER          the casual player's shopping: cheapest | value (default)\n"
+         "  --roster KINDS        the built-in players deploy only these kinds, e.g. archer,mage\n"
          "  --dump FILE           at the end, write the state dump (JSON)\n"
          "  --screenshot FILE     at the end, render the last frame to a PNG\n"
          "  --record FILE         write a recording of the run (seed, size, preferences, frame\n"
@@ -128,9 +133,30 @@ const char* usage() {
          "  report (lanekeep sim --help lists its options)\n";
 }
 
+// The player's name with its options folded in, as make_bot reads it; a bad name, order or kind
+// is refused here, before the run.
+std::string bot_with_options(const std::string& name, const std::string& shop,
+                             const std::string& roster, bool ads_given) {
+  std::string why;
+  std::optional<BotStyle> st = parse_bot_name(name, why);
+  if (!st) bad("--bot", why);
+  if (!shop.empty() && !parse_bot_name("casual:shop=" + shop, why))
+    bad("--shop", "expected cheapest or value, got \"" + shop + "\"");
+  if (!roster.empty()) {
+    std::optional<BotStyle> r = parse_bot_name("greedy:roster=" + roster, why);
+    if (!r) bad("--roster", why);
+    st->roster = r->roster;
+  }
+  if (!shop.empty()) st->shop = shop;
+  st->ads = st->ads || (ads_given && st->base == "casual");
+  return bot_name(*st);
+}
+
 Options parse_options(const std::vector<std::string>& args) {
   Options o;
   std::string run_shaping;  // an option a replay takes from its recording instead
+  std::string shop, roster;
+  bool ads_given = false;
   std::string seconds;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -193,10 +219,15 @@ Options parse_options(const std::vector<std::string>& args) {
       std::tie(o.width, o.height) = to_size(a, value());
     } else if (a == "--ads") {
       o.ads = value();
+      ads_given = true;
       if (o.ads != "finished" && o.ads != "skipped" && o.ads != "failed" && o.ads != "unready")
         bad(a, "expected finished, skipped, failed or unready, got \"" + o.ads + "\"");
     } else if (a == "--bot") {
       o.bot = value();
+    } else if (a == "--shop") {
+      shop = value();
+    } else if (a == "--roster") {
+      roster = value();
     } else if (a == "--dump") {
       o.dump = file_value();
     } else if (a == "--screenshot") {
@@ -217,6 +248,7 @@ Options parse_options(const std::vector<std::string>& args) {
       bad(a, "unknown option");
     }
   }
+  if (o.bot) o.bot = bot_with_options(*o.bot, shop, roster, ads_given);
   if (o.scene && o.level) bad("--scene", "give either --scene or --level, not both");
   if (o.frames && o.seconds) bad("--frames", "give either --frames or --seconds, not both");
   if (o.seconds && std::ceil(*o.seconds / o.dt - 1e-9) > static_cast<double>(kMaxFrames)) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,12 @@ namespace {
 
 using json = nlohmann::json;
 
+BotStyle greedy_style() {
+  BotStyle s;
+  s.base = "greedy";
+  return s;
+}
+
 struct SimOptions {
   bool campaign = false;
   bool monkey = false;
@@ -35,16 +42,22 @@ struct SimOptions {
   std::string assets;
   std::string out;
   std::string ads = "finished";
+  bool ads_given = false;  // --ads was on the command line: the casual player watches adverts
+  BotStyle style = greedy_style();
 };
 
 const char* kUsage =
-    "usage: lanekeep sim [--level N | --campaign] [--bot greedy|campaign|monkey] [--runs K]\n"
-    "                    [--seed S] [--jobs J] [--seconds N] [--max-level L] [--max-battles B]\n"
-    "                    [--ads OUTCOME] [--assets DIR] [--out FILE]\n"
+    "usage: lanekeep sim [--level N | --campaign] [--bot greedy|campaign|casual|monkey]\n"
+    "                    [--runs K] [--seed S] [--jobs J] [--seconds N] [--max-level L]\n"
+    "                    [--max-battles B] [--ads OUTCOME] [--shop cheapest|value]\n"
+    "                    [--roster KINDS] [--assets DIR] [--out FILE]\n"
     "  Runs K seeds (S, S+1, ...) headless at 1/60 s frames with the greedy bot (a level) or\n"
     "  the campaign bot (from the menu), J at a time, and prints a JSON report. With --bot\n"
     "  monkey each run presses at random from the menu on for N seconds of frames (default\n"
-    "  600) while the game's invariants are checked; the report lists every violation.\n";
+    "  600) while the game's invariants are checked; the report lists every violation.\n"
+    "  With --bot casual (a person's pace, no adverts unless --ads is given) the campaign is\n"
+    "  played from the menu, shopping in the --shop order; --roster limits the unit kinds\n"
+    "  any built-in player deploys (e.g. archer,mage).\n";
 
 int64_t number(const std::string& opt, const std::string& v, int64_t lo, int64_t hi) {
   try {
@@ -70,10 +83,20 @@ SimOptions parse(const std::vector<std::string>& args) {
       o.campaign = true;
     } else if (a == "--bot") {
       std::string bot = value();
-      if (bot != "greedy" && bot != "campaign" && bot != "monkey")
-        throw std::invalid_argument("--bot: expected greedy, campaign or monkey");
-      o.campaign = bot == "campaign";
+      if (bot != "greedy" && bot != "campaign" && bot != "casual" && bot != "monkey")
+        throw std::invalid_argument("--bot: expected greedy, campaign, casual or monkey");
+      o.style.base = bot;
+      o.campaign = bot == "campaign" || bot == "casual";
       o.monkey = bot == "monkey";
+    } else if (a == "--shop") {
+      o.style.shop = value();
+      if (o.style.shop != "cheapest" && o.style.shop != "value")
+        throw std::invalid_argument("--shop: expected cheapest or value");
+    } else if (a == "--roster") {
+      std::string why;
+      std::optional<BotStyle> st = parse_bot_name("greedy:roster=" + value(), why);
+      if (!st) throw std::invalid_argument("--roster: " + why);
+      o.style.roster = st->roster;
     } else if (a == "--seconds") {
       o.seconds = static_cast<double>(number(a, value(), 1, 24 * 3600));
     } else if (a == "--level")
@@ -94,11 +117,15 @@ SimOptions parse(const std::vector<std::string>& args) {
       o.out = value();
     else if (a == "--ads") {
       o.ads = value();
+      o.ads_given = true;
       if (o.ads != "finished" && o.ads != "skipped" && o.ads != "failed" && o.ads != "unready")
         throw std::invalid_argument("--ads: expected finished, skipped, failed or unready");
     } else
       throw std::invalid_argument(a + ": unknown option");
   }
+  // --campaign alone means the campaign player.
+  if (o.campaign && o.style.base == "greedy") o.style.base = "campaign";
+  o.style.ads = o.ads_given;
   return o;
 }
 
@@ -106,7 +133,8 @@ SimOptions parse(const std::vector<std::string>& args) {
 json run_one(const SimOptions& o, uint64_t seed) {
   Engine e(game_registry(), sim_engine_config(o.assets, o.ads, seed));
   std::string why;
-  auto bot = make_bot(o.campaign ? "campaign" : "greedy", why, o.limits);
+  auto bot = make_bot(bot_name(o.style), why, o.limits);
+  if (!bot) throw std::invalid_argument(why);
   e.start(o.campaign ? 0 : o.level);
   const float dt = 1.0f / 60.0f;
   // Game-time budget: every battle may run to its cap.
@@ -145,6 +173,67 @@ void print_speed(const json& r) {
                "lanekeep sim: seed %llu: %.0f game s in %.1f wall s (%.0fx), %lld presses\n",
                static_cast<unsigned long long>(r["seed"].get<uint64_t>()), game, wall,
                wall > 0 ? game / wall : 0.0, static_cast<long long>(r["presses"].get<int64_t>()));
+}
+
+// Per level, the player's progress through it: the first attempt, the attempts until the first
+// win, and the wins' tower health and deployments.
+struct Progress {
+  int reached = 0, first_won = 0, won = 0, unbeaten = 0, attempts_max = 0;
+  double attempts_sum = 0, tower_sum = 0, stars = 0, gems = 0, upgrades = 0;
+  int wins = 0;
+  std::map<std::string, double> deployed;
+};
+
+double mean_of(double sum, int n) {
+  return n > 0 ? std::round(sum / n * 1000) / 1000 : 0.0;
+}
+
+void add_progress(json& per_level, const std::vector<json>& runs) {
+  std::map<int, Progress> by_level;
+  for (const json& r : runs) {
+    std::map<int, int> tries;
+    std::map<int, bool> beaten;
+    for (const json& b : r["battles"]) {
+      const int lv = b["level"];
+      Progress& P = by_level[lv];
+      const bool won = b["won"].get<bool>();
+      if (tries[lv]++ == 0) {
+        ++P.reached;
+        P.first_won += won ? 1 : 0;
+        P.stars += b.value("stars", 0);
+        P.gems += b.value("gems", 0);
+        P.upgrades += b.value("upgrades", 0);
+      }
+      if (won) {
+        ++P.wins;
+        P.tower_sum += b.value("towerHealthLeft", 0.0);
+      }
+      if (won && !beaten[lv]) {
+        beaten[lv] = true;
+        ++P.won;
+        P.attempts_sum += tries[lv];
+        P.attempts_max = std::max(P.attempts_max, tries[lv]);
+      }
+      for (auto it = b["deployed"].begin(); it != b["deployed"].end(); ++it)
+        P.deployed[it.key()] += it.value().get<int>();
+    }
+  }
+  for (auto& [lv, P] : by_level) {
+    json& L = per_level[std::to_string(lv)];
+    L["firstAttemptWinRate"] = mean_of(P.first_won, P.reached);
+    L["attempts"] = {{"mean", mean_of(P.attempts_sum, P.won)}, {"max", P.attempts_max}};
+    L["unbeaten"] = P.reached - P.won;
+    L["towerHealthLeft"] = mean_of(P.tower_sum, P.wins);
+    L["firstAttempt"] = {{"stars", mean_of(P.stars, P.reached)},
+                         {"gems", mean_of(P.gems, P.reached)},
+                         {"upgrades", mean_of(P.upgrades, P.reached)}};
+    double total = 0;
+    for (auto& kv : P.deployed) total += kv.second;
+    json share = json::object();
+    for (auto& kv : P.deployed)
+      if (kv.second > 0) share[kv.first] = std::round(kv.second / total * 1000) / 1000;
+    L["deployedShare"] = share;
+  }
 }
 
 json summarise(const SimOptions& o, const std::vector<json>& runs) {
@@ -191,7 +280,9 @@ json summarise(const SimOptions& o, const std::vector<json>& runs) {
                                         return d;
                                       }()}};
   }
+  if (o.campaign) add_progress(per_level, runs);
   json out{{"mode", o.campaign ? "campaign" : "level"},
+           {"bot", bot_name(o.style)},
            {"runs", runs.size()},
            {"ads", o.ads},
            {"levels", per_level}};

@@ -77,6 +77,8 @@ class LevelManager : public Singleton<LevelManager> {
   int deployments() const { return deployments_; }
   // The stars of the win shown (1..3), 0 before a win.
   int earned_stars() const { return stars_; }
+  // The tower's health now as a share of its health when the battle was set up (0..1).
+  double tower_health_left() const;
 
  private:
   // Spawn points whose lookup found no active object, one bit per point: nothing is deployed

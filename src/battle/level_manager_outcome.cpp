@@ -32,6 +32,11 @@ int32_t LevelManager::tower_health() const {
   return health ? health->currentHealth : 0;
 }
 
+double LevelManager::tower_health_left() const {
+  if (tower_start_health_ <= 0) return 0;
+  return std::clamp(static_cast<double>(tower_health()) / tower_start_health_, 0.0, 1.0);
+}
+
 void LevelManager::collect() {
   if (paid_) return;
   paid_ = true;

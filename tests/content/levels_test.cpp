@@ -86,7 +86,7 @@ TEST(LevelTable, DifficultyAndRewardGrow) {
   EXPECT_TRUE(rows[29].tornado);
   EXPECT_GT(rows[29].quota, 3 * rows[0].quota);
   for (int i = 1; i < 30; ++i) EXPECT_GE(rows[i].quota, rows[0].quota) << "level " << i + 1;
-  EXPECT_GT(rows[29].reward, 10 * rows[0].reward);
+  EXPECT_GT(rows[29].reward, 9 * rows[0].reward);  // the first win pays enough for a purchase
 }
 
 }  // namespace

@@ -46,5 +46,34 @@ TEST(FirstTimeHint, AfterTheFirstWinTheMenuPointsAtTheMarketUntilItOpens) {
   Settings::currentLEVEL = 1;
 }
 
+// The arrow of each hint stands over the middle of the button it names, not beside it.
+TEST(FirstTimeHint, EachArrowStandsOverTheButtonItNames) {
+  struct Case {
+    int scene;
+    const char* arrow;
+    const char* button;
+  };
+  const Case cases[] = {
+      {1, "Battle/HUD/DeployHint/Arrow", "Battle/HUD/UnitBar/Archer/Level1"},
+      {0, "Menu/Pages/MainPage/Buttons/MarketHint/Arrow", "Menu/Pages/MainPage/Buttons/Market"},
+  };
+  for (const Case& c : cases) {
+    Game g;
+    g.w->prefs().set_int("currentLVL", 2);
+    g.w->start(c.scene);
+    g.seconds(0.3f);
+    GameObject* arrow = g.at(c.arrow);
+    GameObject* button = g.at(c.button);
+    ASSERT_NE(arrow, nullptr) << c.arrow;
+    ASSERT_NE(button, nullptr) << c.button;
+    Vec2 a, b;
+    ASSERT_TRUE(g.w->ui().screen_center(*arrow, a)) << c.arrow;
+    ASSERT_TRUE(g.w->ui().screen_center(*button, b)) << c.button;
+    EXPECT_NEAR(a.x, b.x, 12) << c.arrow;
+    EXPECT_LT(a.y, b.y) << c.arrow << " above";
+    Settings::currentLEVEL = 1;
+  }
+}
+
 }  // namespace
 }  // namespace lk::test
