@@ -148,8 +148,9 @@ export async function press(page, path, what, done, tries = 40) {
   throw new Error(`tapping ${path} never brought ${what}`);
 }
 
-// How many colours a PNG shows, over a grid of its pixels (8-bit RGB or RGBA, not interlaced).
-export function coloursShown(png) {
+// How many colours a PNG shows, over a grid of its pixels (8-bit RGB or RGBA, not interlaced),
+// in its rows from `top` to `bottom` (shares of its height).
+export function coloursShown(png, top = 0, bottom = 1) {
   let pos = 8;
   let width = 0, height = 0, channels = 0;
   const data = [];
@@ -187,7 +188,7 @@ export function coloursShown(png) {
     previous = line;
   }
   const seen = new Set();
-  for (let y = 0; y < height; y += 8)
+  for (let y = Math.floor(top * height); y < Math.floor(bottom * height); y += 8)
     for (let x = 0; x < width; x += 8) {
       const i = x * channels;
       seen.add((rows[y][i] << 16) | (rows[y][i + 1] << 8) | rows[y][i + 2]);

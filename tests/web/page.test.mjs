@@ -148,3 +148,48 @@ test('quitting from the menu shows the end screen, and a tap plays again', async
     await b.close();
   }
 });
+
+test('the page follows a phone turned upright and back, and asks to turn it', async () => {
+  const b = await browser();
+  try {
+    const page = await b.context.newPage();
+    const errors = watchErrors(page);
+    await open(page, server.url);
+    await page.setViewportSize({ width: 412, height: 915 });
+    await until(page, 'the upright shape', (d) => d.screen.size[0] === 412 && d.screen.size[1] === 915);
+    await page.waitForTimeout(300);
+    const upright = await page.screenshot({ path: join(out, 'phone-upright.png') });
+    // The bar above the game holds the hint; without it the bar is one black.
+    assert.ok(coloursShown(upright, 0, 0.25) > 3, 'no hint to turn the phone');
+    await page.setViewportSize({ width: 915, height: 412 });
+    await until(page, 'the landscape shape', (d) => d.screen.size[0] === 915 && d.screen.size[1] === 412);
+    await press(page, 'Menu/Pages/MainPage/Buttons/Play', 'the levels',
+      (d) => object(d, 'Popups/LevelSelect/Card/lvlpanel1/Level1'));
+    assert.deepEqual(errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a browser that refuses its storage plays from memory and says so once', async () => {
+  const b = await browser();
+  try {
+    await b.context.addInitScript(() => {
+      const refusing = { open() { throw new DOMException('refused', 'SecurityError'); } };
+      Object.defineProperty(window, 'indexedDB', { get: () => refusing });
+    });
+    const page = await b.context.newPage();
+    const errors = watchErrors(page);
+    const said = [];
+    page.on('console', (m) => { if (/keeps no saves/.test(m.text())) said.push(m.text()); });
+    await open(page, server.url);
+    await press(page, 'Menu/Pages/MainPage/Buttons/Play', 'the levels',
+      (d) => object(d, 'Popups/LevelSelect/Card/lvlpanel1/Level1'));
+    assert.ok(await page.isVisible('text=Progress will not be saved'));
+    assert.equal(said.length, 1, said.join('\n'));
+    assert.match(said[0], /SecurityError/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await b.close();
+  }
+});

@@ -84,9 +84,17 @@ lanekeepStore.save = function () {
   });
 };
 
+// Text without a font of its own (the hint to turn the phone) asks for the system's DejaVu Sans,
+// which a browser has no file for: the game's own copy stands in.
+function lanekeepDefaultFont() {
+  var dir = '/usr/share/fonts/truetype/dejavu';
+  FS.mkdirTree(dir);
+  FS.symlink('/assets/fonts/DejaVuSans.ttf', dir + '/DejaVuSans.ttf');
+}
+
 Module.preRun = Module.preRun || [];
 if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
-Module.preRun.push(lanekeepStore.load);
+Module.preRun.push(lanekeepStore.load, lanekeepDefaultFont);
 Module.lanekeepStoreSaved = lanekeepStore.save;
 
 // What the page asks of the game (the page's script and its tests).
