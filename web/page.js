@@ -80,6 +80,7 @@
   var page = window.lanekeepPage = {
     phone: phone,
     firstFrameMs: null,  // since the page began to load, once the game drew its first frame
+    endedMs: null,       // since the page began to load, when the last run ended
     runs: 0,             // runs ended so far
     lastCode: null,
   };
@@ -102,6 +103,7 @@
   function runEnded(code) {
     running = false;
     endedAt = performance.now();
+    page.endedMs = endedAt;
     page.runs++;
     page.lastCode = code;
     loading.classList.add('hidden');
