@@ -11,6 +11,7 @@
   var bar = document.getElementById('bar');
   var statusLine = document.getElementById('status');
   var ended = document.getElementById('ended');
+  var heading = ended.querySelector('h1');
   var why = document.getElementById('why');
   var saveRecording = document.getElementById('save-recording');
   var notice = document.getElementById('notice');
@@ -66,11 +67,18 @@
     }
   }
 
-  // What the game printed on stderr lately: shown when a run cannot start.
+  // What the game printed lately: shown when a run cannot start.
   var lastErrors = [];
-  function printErr(text) {
+  function remember(text) {
     lastErrors.push(text);
-    if (lastErrors.length > 12) lastErrors.shift();
+    if (lastErrors.length > 50) lastErrors.shift();
+  }
+  function print(text) {
+    remember(text);
+    console.log(text);
+  }
+  function printErr(text) {
+    remember(text);
     console.warn(text);
   }
 
@@ -107,8 +115,12 @@
     page.runs++;
     page.lastCode = code;
     loading.classList.add('hidden');
-    why.textContent = code === 2 ? lastErrors.join('\n') : '';
+    // The game's own lines say why; the usage after them would bury that.
+    var said = lastErrors.filter(function (line) { return /^lanekeep: /.test(line); });
+    why.textContent = code === 2 ? (said.length > 0 ? said : lastErrors).join('\n') : '';
     why.classList.toggle('hidden', code !== 2);
+    heading.textContent = window.Module.lanekeepPlaying ? 'tap to play again' :
+        'the game could not start';
     saveRecording.classList.toggle('hidden', recording() === '');
     ended.classList.remove('hidden');
   }
@@ -120,7 +132,7 @@
 
   // A new run; the tap that ended the last one must not start it.
   ended.addEventListener('click', function () {
-    if (running || performance.now() - endedAt < 300) return;
+    if (running || !window.Module.lanekeepPlaying || performance.now() - endedAt < 300) return;
     running = true;
     ended.classList.add('hidden');
     lastErrors = [];
@@ -192,10 +204,12 @@
     lanekeepPhone: phone,
     lanekeepEnded: runEnded,
     lanekeepNotice: showNotice,
-    print: function (text) { console.log(text); },
+    print: print,
     printErr: printErr,
     setStatus: setStatus,
     postRun: [function () {
+      // main has returned: without a run (options it refused, --help) the page says so.
+      if (!window.Module.lanekeepPlaying && page.runs === 0) runEnded(2);
       // The game's first animation frame runs before this one.
       requestAnimationFrame(function () { page.firstFrameMs = performance.now(); });
     }],

@@ -97,6 +97,11 @@ test('a recorded run ends on "tap to play again", and the desktop replays it to 
       const page = await b.context.newPage();
       const errors = watchErrors(page);
       await open(page, server.url, '--level 1 --bot greedy --seed 3 --seconds 12 --record run.json');
+      // R offers the recording so far.
+      await page.waitForTimeout(1000);
+      const [early] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('r')]);
+      const partial = JSON.parse(readFileSync(await early.path(), 'utf8'));
+      assert.ok(partial.frames > 0 && partial.frames < 720, `frames ${partial.frames}`);
       await page.waitForFunction(() => window.lanekeepPage.runs === 1, null, { timeout: 60000 });
       assert.equal(await page.evaluate(() => window.lanekeepPage.lastCode), 0);
       assert.ok(await page.isVisible('text=tap to play again'));
@@ -189,6 +194,21 @@ test('a browser that refuses its storage plays from memory and says so once', as
     assert.equal(said.length, 1, said.join('\n'));
     assert.match(said[0], /SecurityError/);
     assert.deepEqual(errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('options that cannot start a run are shown on the end screen', async () => {
+  const b = await browser();
+  try {
+    const page = await b.context.newPage();
+    await open(page, server.url, '--level nope');
+    await page.waitForFunction(() => window.lanekeepPage.runs === 1, null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.lanekeepPage.lastCode), 2);
+    assert.match(await page.textContent('#why'), /--level: expected an integer/);
+    assert.doesNotMatch(await page.textContent('#why'), /usage/);
+    assert.ok(await page.isVisible('text=the game could not start'));
   } finally {
     await b.close();
   }

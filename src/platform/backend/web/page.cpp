@@ -30,6 +30,10 @@ Player& player() {
 EM_JS(void, tell_run_ended, (int code), {
   if (Module.lanekeepEnded) Module.lanekeepEnded(code);
 });
+// A run has started: the end screen may start another.
+EM_JS(void, tell_playing, (), {
+  Module.lanekeepPlaying = true;
+});
 EM_JS(int, page_is_phone, (), {
   return Module.lanekeepPhone ? 1 : 0;
 });
@@ -65,6 +69,7 @@ void begin() {
     tell_run_ended(2);
     return;
   }
+  tell_playing();
   emscripten_set_main_loop(frame, 0, false);
 }
 
@@ -95,7 +100,8 @@ extern "C" {
 
 // A new run after the last one ended (the end screen's tap).
 EMSCRIPTEN_KEEPALIVE void lk_page_again() {
-  if (!lk::page::player().run) lk::page::begin();
+  lk::page::Player& p = lk::page::player();
+  if (p.start && !p.run) lk::page::begin();
 }
 
 // One frame now, outside the animation frames: a page being hidden gets none, yet the game must
