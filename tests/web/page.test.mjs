@@ -83,6 +83,16 @@ test('a win in one visit is still there in the next, though the tab closed at on
     const d = await until(next, 'the menu', (s) => s.scene.name === 'MainMenu' && s);
     assert.ok(d.prefs.currentLVL && d.prefs.currentLVL.value >= 2, JSON.stringify(d.prefs));
     assert.equal(d.prefs.stars1 && d.prefs.stars1.value > 0, true);
+    // The store keeps a rollback journal there: its folder is the one file, no WAL beside it.
+    const kept = await next.evaluate(() => new Promise((resolve, reject) => {
+      const opened = indexedDB.open('/save/lanekeep');
+      opened.onerror = () => reject(opened.error);
+      opened.onsuccess = () => {
+        const keys = opened.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+      };
+    }));
+    assert.deepEqual(kept.filter((k) => k.includes('prefs')), ['/save/lanekeep/prefs.sqlite']);
     assert.deepEqual(errors, []);
   } finally {
     await b.close();
