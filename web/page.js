@@ -156,19 +156,16 @@
 
   // The first tap or key: the browser lets sound start only now, and a phone's page may go full
   // screen only now. The back gesture gets a page to go back from.
-  var tapped = false;
+  var tapEvents = ['pointerup', 'touchend', 'keydown'];
   function firstTap() {
-    if (tapped) return;
-    tapped = true;
+    tapEvents.forEach(function (name) { document.removeEventListener(name, firstTap, true); });
     var sdl = window.Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended')
       sdl.audioContext.resume().catch(function () {});
     if (phone) fullScreen();
     history.pushState({lanekeep: 'playing'}, '');
   }
-  ['pointerup', 'touchend', 'keydown'].forEach(function (name) {
-    document.addEventListener(name, firstTap, true);
-  });
+  tapEvents.forEach(function (name) { document.addEventListener(name, firstTap, true); });
 
   // The back gesture is the back key (Escape to the game); after a run it leaves the page.
   window.addEventListener('popstate', function () {

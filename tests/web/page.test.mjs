@@ -27,12 +27,27 @@ test('taps go from the menu to an archer in level 1; back and a hidden page paus
   async () => {
   const b = await browser();
   try {
+    // As a phone's browser does (headless chromium lets sound start at once), sound is held
+    // until the page lets it go.
+    await b.context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
     const page = await b.context.newPage();
     const errors = watchErrors(page);
     await open(page, server.url);
+    const sound = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
     assert.equal(await page.evaluate(() => window.lanekeepPage.phone), true);
+    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'suspended');
     await press(page, 'Menu/Pages/MainPage/Buttons/Play', 'the levels',
       (d) => object(d, 'Popups/LevelSelect/Card/lvlpanel1/Level1'));
+    assert.equal(await sound(), 'running', 'the first tap lets the sound start');
+    assert.ok(await page.evaluate(() => document.fullscreenElement), 'a phone goes full screen');
     await press(page, 'Popups/LevelSelect/Card/lvlpanel1/Level1', 'level 1',
       (d) => d.scene.name === 'Level1');
     await press(page, 'Battle/HUD/UnitBar/Archer/Level1', 'an archer',
