@@ -45,6 +45,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 add_library(Threads::Threads INTERFACE IMPORTED)  # the page has no threads
 
 file(GLOB_RECURSE LK_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER LK_PLATFORM_SOURCES EXCLUDE REGEX ".*/backend/web/.*")
 add_library(lk_platform STATIC ${LK_PLATFORM_SOURCES})
 target_include_directories(lk_platform PUBLIC src)
 set(LK_WEB_MEDIA SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PNG::PNG)
@@ -72,8 +73,24 @@ foreach(flavour site node)
     RUNTIME_OUTPUT_DIRECTORY ${LK_WEB_OUT}/${flavour})
   target_link_options(lanekeep_${flavour} PRIVATE -sALLOW_MEMORY_GROWTH=1)
 endforeach()
-target_compile_definitions(lk_app_site PRIVATE LK_DEFAULT_ASSETS="/assets")
+target_compile_definitions(lk_app_site PRIVATE LK_DEFAULT_ASSETS="/assets" LK_PAGE)
 target_compile_definitions(lk_app_node PRIVATE LK_DEFAULT_ASSETS="${LK_WEB_CONTENT}")
+
+# The page's side of the game (platform/page.h): the site's runner hands its runs to it.
+file(GLOB LK_PAGE_SOURCES CONFIGURE_DEPENDS src/platform/backend/web/*.cpp)
+add_library(lk_page STATIC ${LK_PAGE_SOURCES})
+target_link_libraries(lk_page PUBLIC lk_platform PRIVATE SDL2::SDL2)
+target_link_libraries(lanekeep_site PRIVATE lk_page)
+# Its script: the store's folder in IndexedDB (IDBFS) and what the page may ask of the game.
+set(LK_PAGE_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/backend/web/page_pre.js)
+target_link_options(lanekeep_site PRIVATE "SHELL:--pre-js ${LK_PAGE_PRE_JS}" -lidbfs.js)
+set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_PAGE_PRE_JS})
+# The page's static files (web/, folders included) go beside the program.
+file(GLOB_RECURSE LK_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_target(lk_page_files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${LK_WEB_OUT}/site
+  DEPENDS ${LK_PAGE_FILES}
+  COMMENT "Copying the page's files into ${LK_WEB_OUT}/site")
 
 # SDL's sound code calls two of emscripten's JavaScript helpers that 3.1.6 leaves out unless
 # asked for (named in a file: their names begin with $); without them the page stops at its

@@ -82,9 +82,9 @@ void sleep_for_seconds(double s) {
 
 }  // namespace
 
-std::unique_ptr<GameRun> GameRun::start(const Options& options) {
+std::unique_ptr<GameRun> GameRun::start(const Options& options, const page::Facts& place) {
   try {
-    return std::unique_ptr<GameRun>(new GameRun(options));
+    return std::unique_ptr<GameRun>(new GameRun(options, place));
   } catch (const RunRefused& e) {
     std::fprintf(stderr, "lanekeep: %s\n", e.what());
   } catch (const ContentError& e) {
@@ -93,7 +93,7 @@ std::unique_ptr<GameRun> GameRun::start(const Options& options) {
   return nullptr;
 }
 
-GameRun::GameRun(const Options& given) : o_(given) {
+GameRun::GameRun(const Options& given, const page::Facts& place) : o_(given), paced_(place.paced) {
   if (given.replay) load_replay(given);
   timings_ = RunTimings{};
   try {
@@ -109,6 +109,8 @@ GameRun::GameRun(const Options& given) : o_(given) {
   cfg_.ads_outcome = o_.ads;
   cfg_.seed = o_.seed.value_or(static_cast<uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
+  cfg_.phone_screen = place.phone_screen;
+  cfg_.prefs_saved = place.store_saved;
   open_window();
   make_engine();
   prepare_engine();
@@ -248,7 +250,7 @@ void GameRun::run_frame() {
   ++frames_;
   if (checker_) report_violations();
   timings_.frame_done(frames_, began);
-  if (window_ && present_)
+  if (window_ && present_ && !paced_)
     sleep_for_seconds(
         pacer_->wait_after(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));
 }
@@ -260,6 +262,15 @@ void GameRun::report_violations() {
     std::fprintf(stderr, "lanekeep: frame %llu: %s broken: %s\n",
                  static_cast<unsigned long long>(v.frame), v.invariant.c_str(), v.detail.c_str());
   }
+}
+
+std::string GameRun::state() const {
+  return make_dump(*engine_).dump(1) + "\n";
+}
+
+std::string GameRun::recording() const {
+  if (!recorder_) return "";
+  return recording_to_json(recorder_->so_far(frames_)).dump(1) + "\n";
 }
 
 int GameRun::finish() {

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the game from parsed options, in the three parts a main loop drives: set-up
-// (start), one frame at a time (step, until done), and finish. The desktop loops over step; a
-// browser calls it from its animation frames.
+// (start), one frame at a time (step, until done), and finish. The desktop loops over step; the
+// browser's page calls it from its animation frames (platform/page.h).
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"
 #include "platform/log.h"
+#include "platform/page.h"
 
 namespace lk {
 
@@ -31,25 +32,28 @@ class RunRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class GameRun {
+class GameRun final : public page::Run {
  public:
   // Sets the run up and starts its first scene; nullptr, with the reason on stderr, when the
-  // command line, a file it names or the content is at fault.
-  static std::unique_ptr<GameRun> start(const Options& options);
-  ~GameRun();
+  // command line, a file it names or the content is at fault. `place`: what a page tells.
+  static std::unique_ptr<GameRun> start(const Options& options, const page::Facts& place = {});
+  ~GameRun() override;
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
   // Whether the run is over: its frames are run, the game quit, or a frame failed.
-  bool done() const;
+  bool done() const override;
   // Runs one frame: input from the window or the script, the built-in player, the invariants.
-  void step();
+  void step() override;
   // Writes what the options ask for at the end (recording, screenshot, dump, paths, timings).
   // The exit code: 0 done, 1 a frame failed or an output could not be written.
-  int finish();
+  int finish() override;
+  bool headless() const override { return cfg_.headless; }
+  std::string state() const override;
+  std::string recording() const override;
 
  private:
-  explicit GameRun(const Options& given);
+  GameRun(const Options& given, const page::Facts& place);
   void load_replay(const Options& given);
   void open_window();
   void make_engine();
@@ -81,6 +85,7 @@ class GameRun {
   std::optional<FramePacer> pacer_;
   PictureGroup picture_;
   bool present_ = true;
+  bool paced_ = false;  // the caller paces the frames
   int64_t frames_ = 0;
   float dt_ = 0;
   bool failed_ = false;  // a frame threw: the run ends with exit 1

@@ -257,12 +257,18 @@ void Recorder::before_frame(float dt) {
 
 Recording Recorder::finish(int64_t frames) {
   engine_.input().set_observer(nullptr);
-  r_.frames = frames;
-  r_.loads = engine_.load_ready_frames();
-  // A pointer still down at the end: its release after the last frame keeps the press held.
-  if (down_) point_event(engine_.frame() + 1, "release", at_);
+  Recording r = so_far(frames);
   down_ = false;
-  return r_;
+  return r;
+}
+
+Recording Recorder::so_far(int64_t frames) const {
+  Recording r = r_;
+  r.frames = frames;
+  r.loads = engine_.load_ready_frames();
+  // A pointer still down at the end: its release after the last frame keeps the press held.
+  if (down_) r.events.push_back({{"frame", engine_.frame() + 1}, {"release", point(at_)}});
+  return r;
 }
 
 void Recorder::point_event(uint64_t frame, const char* kind, Vec2 at) {

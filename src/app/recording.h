@@ -49,6 +49,9 @@ class Recorder {
   Recorder(Engine& engine, Recording start);
   void before_frame(float dt);
   Recording finish(int64_t frames);
+  // The recording of the run's first `frames` frames, as finish would give it now; the recording
+  // goes on.
+  Recording so_far(int64_t frames) const;
 
  private:
   void consumed(uint64_t frame, const ConsumedInput& in);

@@ -11,10 +11,17 @@ int run_game(const Options& options) {
     std::fputs(usage(), stdout);
     return 0;
   }
+#ifdef LK_PAGE
+  // The browser draws only between frames: its animation frames drive the runs, main returns.
+  page::play(
+      [options]() -> std::unique_ptr<page::Run> { return GameRun::start(options, page::facts()); });
+  return 0;
+#else
   std::unique_ptr<GameRun> run = GameRun::start(options);
   if (!run) return 2;
   while (!run->done()) run->step();
   return run->finish();
+#endif
 }
 
 }  // namespace lk

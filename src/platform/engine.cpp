@@ -63,7 +63,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   log_.echo_info = config_.log_info;
   registry_.reset_statics();
   crowd_grids_.resize(registry_.types().size());
-  prefs_ = PrefStore::open(config_.prefs_path, log_);
+  prefs_ = PrefStore::open(config_.prefs_path, log_, config_.prefs_saved);
   input_ = std::make_unique<Input>(*this);
   physics_ = std::make_unique<Physics2D>(*this);
   audio_ = std::make_unique<AudioSystem>(*this);

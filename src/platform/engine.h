@@ -44,6 +44,9 @@ struct EngineConfig {
   uint64_t seed = 1;
   bool headless = true;
   std::string prefs_path = ":memory:";
+  // Called after every save of the preference store that reached its file (the browser build
+  // copies the store's folder to the browser's storage then).
+  std::function<void()> prefs_saved;
   std::string ads_outcome = "finished";
   bool log_echo = true;
   // Called on an asynchronous load's worker with the picture files the scene shows by itself,

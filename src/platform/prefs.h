@@ -3,6 +3,7 @@
 // mirror; every write is durable when it returns (SQLite in WAL mode, synchronous=NORMAL), unless
 // the file cannot take it: then the mirror keeps playing and the log says why, once.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +27,10 @@ class PrefStore {
   // error says it cannot be saved. While another process holds the file locked, a save waits at
   // most a few tens of milliseconds, and not at all within a held period (until saves have gone
   // through for some seconds with none held); what it could not save stays pending for the next
-  // save that gets through, and one warning per held period says so.
-  static std::unique_ptr<PrefStore> open(const std::string& path, Log& log);
+  // save that gets through, and one warning per held period says so. `saved`, when given, is
+  // called after every save that reached the file (the browser copies the file on from there).
+  static std::unique_ptr<PrefStore> open(const std::string& path, Log& log,
+                                         std::function<void()> saved = {});
   // Default location: $XDG_DATA_HOME/lanekeep/prefs.sqlite, else ~/.local/share/lanekeep/.
   static std::string default_path();
   // What `path` names once open has made the directories it lacks, links followed: the kernel

@@ -38,8 +38,12 @@ std::string held_message(const std::string& path) {
 
 class SqlitePrefStore final : public PrefStore {
  public:
-  SqlitePrefStore(std::string path, Log& log, OpenedDb db, bool held)
-      : path_(std::move(path)), log_(log), db_(std::move(db)), entries_(std::move(db_.entries)) {
+  SqlitePrefStore(std::string path, Log& log, OpenedDb db, bool held, std::function<void()> saved)
+      : path_(std::move(path)),
+        log_(log),
+        db_(std::move(db)),
+        entries_(std::move(db_.entries)),
+        saved_(std::move(saved)) {
     if (held) held_.found_held(Clock::now());
   }
   // Without a database (":memory:", an unusable or a read-only path) the mirror is the store.
@@ -52,7 +56,9 @@ class SqlitePrefStore final : public PrefStore {
     if (auto f = write_pending()) {
       log_.error("prefs: closing " + path_ + " without saving " + describe_pending() + ": " +
                  f->reason);
+      return;
     }
+    if (saved_) saved_();
   }
 
   int32_t get_int(const std::string& key, int32_t fallback) const override {
@@ -105,6 +111,7 @@ class SqlitePrefStore final : public PrefStore {
       if (held_.got_through() || failing_) log_.info("prefs: saving to " + path_ + " again");
       pending_.clear();
       clear_pending_ = failing_ = false;
+      if (saved_) saved_();
       return;
     }
     if (f->code == SQLITE_BUSY || f->code == SQLITE_LOCKED) {
@@ -165,6 +172,7 @@ class SqlitePrefStore final : public PrefStore {
   HeldPeriod held_;       // another process holding the file now and then
   bool failing_ = false;  // the last save failed otherwise (and said so)
   int batch_depth_ = 0;
+  std::function<void()> saved_;  // told after every save that reached the file
 };
 
 std::unique_ptr<PrefStore> in_memory(const std::string& path, Log& log, const std::string& why) {
@@ -227,7 +235,8 @@ bool held_by_another(OpenedDb& db) {
 
 }  // namespace
 
-std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
+std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log,
+                                           std::function<void()> saved) {
   if (path == kMemory) return std::make_unique<SqlitePrefStore>(path, log);
 
   std::error_code ec;
@@ -249,7 +258,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   if (auto* ok = std::get_if<OpenedDb>(&first)) {
     const bool held = held_by_another(*ok);
     if (held) log.warning(held_message(path));
-    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok), held);
+    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok), held, std::move(saved));
   }
   const OpenFailure why = std::get<OpenFailure>(first);
   if (why.code == SQLITE_BUSY || why.code == SQLITE_LOCKED) {
@@ -270,7 +279,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   if (auto* ok = std::get_if<OpenedDb>(&second)) {
     log.error("prefs: " + path + " is not a preference store (" + why.reason + "); moved it to " +
               aside + " and started an empty store");
-    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok), false);
+    return std::make_unique<SqlitePrefStore>(path, log, std::move(*ok), false, std::move(saved));
   }
   return in_memory(path, log,
                    "not a preference store: " + why.reason + "; moved it to " + aside +

@@ -28,6 +28,15 @@ constexpr const char* kUpsertSql =
 constexpr const char* kClearSql = "DELETE FROM prefs";
 constexpr const char* kLoadSql = "SELECT key, type, ivalue, fvalue FROM prefs";
 
+// The browser copies the store's folder to its own storage after every save: with a rollback
+// journal that is the one small file, where a WAL (never checkpointed by so few writes) would be
+// copied whole each time. Both keep every write that returned when the process is killed.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "DELETE";
+#else
+constexpr const char* kJournalMode = "WAL";
+#endif
+
 OpenFailure failure_of(sqlite3* db, int code) {
   const int primary = code & 0xff;
   const bool foreign =
@@ -196,13 +205,14 @@ std::variant<OpenedDb, OpenFailure> open_writable(const std::string& path, Log& 
 
   // Reading the journal mode is the first touch of the file: garbage fails here.
   StmtPtr mode;
-  if (auto f = prepare(db, "PRAGMA journal_mode=WAL", mode)) return *f;
+  const std::string mode_sql = std::string("PRAGMA journal_mode=") + kJournalMode;
+  if (auto f = prepare(db, mode_sql.c_str(), mode)) return *f;
   const int mode_rc = step_when_free(mode.get(), *out.wait);
   if (mode_rc != SQLITE_ROW) return failure_of(db, mode_rc);
   if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{SQLITE_READONLY, "read-only file"};
-  if (sqlite3_stricmp(column_text(mode.get(), 0).c_str(), "wal") != 0) {
-    // Still durable against a killed process with a rollback journal, only slower.
-    log.warning("prefs: " + path + " cannot use WAL mode; using journal mode " +
+  if (sqlite3_stricmp(column_text(mode.get(), 0).c_str(), kJournalMode) != 0) {
+    // Still durable against a killed process with another journal, only slower.
+    log.warning("prefs: " + path + " cannot use " + kJournalMode + " mode; using journal mode " +
                 column_text(mode.get(), 0));
   }
   mode.reset();
