@@ -160,6 +160,17 @@ TEST_F(SdlWindowInput, SyntheticMouseAndTouchEventsAreNotTaken) {
 
 // Focus, visibility and size, each reported when it changes.
 TEST_F(SdlWindowInput, WindowChangesAreReportedOnce) {
+  // The display's own reports of the new window (shown, focus, its first size) arrive when they
+  // will: wait them out, then start from a known state so none lands among ours.
+  InputFrame settle;
+  for (int quiet = 0, tries = 0; quiet < 5 && tries < 100; ++tries) {
+    SDL_Delay(10);
+    window->poll(settle);
+    quiet = settle.events.empty() ? quiet + 1 : 0;
+  }
+  push_window(SDL_WINDOWEVENT_SHOWN);
+  push_window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  window->poll(settle);
   push_window(SDL_WINDOWEVENT_FOCUS_LOST);
   push_window(SDL_WINDOWEVENT_FOCUS_LOST);
   push_window(SDL_WINDOWEVENT_MINIMIZED);
