@@ -109,6 +109,7 @@ describe('the page offline', () => {
     });
     page = context.pages()[0] || (await context.newPage());
     page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   });
 
   after(async () => {
