@@ -30,7 +30,8 @@ void panel(Canvas& cv) {
 
 void panel_dark(Canvas& cv, float opacity) {
   const Shape s = rect_ltrb(3, 3, 253, 253, 22);
-  cv.fill(s, linear(hex(0x1a2440, opacity), {0, 0}, hex(0x0c1020, std::min(1.f, opacity + 0.06f)), {0, 256}));
+  cv.fill(s, linear(hex(0x1a2440, opacity), {0, 0}, hex(0x0c1020, std::min(1.f, opacity + 0.06f)),
+                    {0, 256}));
   cv.stroke(inflate(s, -1.5f), hex(0xffffff, 0.28f), 2);
   cv.stroke(inflate(s, -6), hex(0x7fb0ff, 0.18f), 1.5f);
 }
