@@ -4,7 +4,7 @@
 # content root packed as .data) and node's (build-web/node: headless, on the machine's own files,
 # for runs whose dumps are compared with the desktop's).
 set(LK_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the browser")
-set(LK_WEB_CONTENT "" CACHE PATH "The page's content root (scripts/web_content makes it from a desktop build's)")
+set(LK_WEB_CONTENT "" CACHE PATH "The page's content root (scripts/web_content makes it)")
 set(LK_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Where site/ and node/ go")
 foreach(dir LK_WEB_DEPS LK_WEB_CONTENT)
   if(NOT IS_DIRECTORY "${${dir}}")
