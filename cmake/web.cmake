@@ -4,7 +4,7 @@
 # content root packed as .data) and node's (build-web/node: headless, on the machine's own files,
 # for runs whose dumps are compared with the desktop's).
 set(LK_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the browser")
-set(LK_WEB_CONTENT "" CACHE PATH "The assembled content root (a desktop build's assets)")
+set(LK_WEB_CONTENT "" CACHE PATH "The page's content root (scripts/web_content makes it)")
 set(LK_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Where site/ and node/ go")
 foreach(dir LK_WEB_DEPS LK_WEB_CONTENT)
   if(NOT IS_DIRECTORY "${${dir}}")
@@ -85,13 +85,6 @@ target_link_libraries(lanekeep_site PRIVATE lk_page)
 set(LK_PAGE_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/backend/web/page_pre.js)
 target_link_options(lanekeep_site PRIVATE "SHELL:--pre-js ${LK_PAGE_PRE_JS}" -lidbfs.js)
 set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_PAGE_PRE_JS})
-# The page's static files (web/, folders included) go beside the program.
-file(GLOB_RECURSE LK_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_target(lk_page_files ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${LK_WEB_OUT}/site
-  DEPENDS ${LK_PAGE_FILES}
-  COMMENT "Copying the page's files into ${LK_WEB_OUT}/site")
-
 # SDL's sound code calls two of emscripten's JavaScript helpers that 3.1.6 leaves out unless
 # asked for (named in a file: their names begin with $); without them the page stops at its
 # first sound.
@@ -102,3 +95,26 @@ target_link_options(lanekeep_site PRIVATE -sENVIRONMENT=web
 set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_WEB_CONTENT}.stamp)
 # The process's exit code and output, and the machine's files for --dump and --prefs.
 target_link_options(lanekeep_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The page's own files: everything in web/ and the app icons the generator drew, beside the
+# packed game; then sw.js is stamped with the version of all of site/, so that a changed file
+# makes a changed service worker.
+set(LK_WEB_ICONS "" CACHE PATH "The app icons (scripts/web_content recompresses them)")
+set(LK_WEB_SITE ${LK_WEB_OUT}/site)
+file(GLOB_RECURSE LK_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+file(GLOB LK_WEB_ICON_FILES CONFIGURE_DEPENDS ${LK_WEB_ICONS}/*.png)
+set(LK_WEB_COPY_ICONS "")
+if(LK_WEB_ICON_FILES)
+  set(LK_WEB_COPY_ICONS COMMAND ${CMAKE_COMMAND} -E copy ${LK_WEB_ICON_FILES} ${LK_WEB_SITE}/icons/)
+endif()
+add_custom_command(
+  OUTPUT ${LK_WEB_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${LK_WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LK_WEB_SITE}/icons
+  ${LK_WEB_COPY_ICONS}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${LK_WEB_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
+  DEPENDS lanekeep_site ${LK_WEB_PAGE_FILES} ${LK_WEB_ICON_FILES}
+          ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
+  COMMENT "The page's files and its service worker's version")
+add_custom_target(lk_web_page ALL DEPENDS ${LK_WEB_SITE}/sw.js)

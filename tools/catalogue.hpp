@@ -32,6 +32,8 @@ void add_world_sprites(std::vector<SpriteJob>& out);
 void add_widget_sprites(std::vector<SpriteJob>& out);
 void add_icon_sprites(std::vector<SpriteJob>& out);
 void add_king_sprites(std::vector<SpriteJob>& out);
+// The page's app icons: named under the content root itself (icons/...), not under sprites/.
+void add_app_icons(std::vector<SpriteJob>& out);
 void add_sound_clips(std::vector<ClipJob>& out);
 void add_music_clips(std::vector<ClipJob>& out);
 

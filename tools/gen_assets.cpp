@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
                    add_effect_sprites, add_world_sprites, add_widget_sprites, add_icon_sprites,
                    add_king_sprites})
     add(sprites);
+  std::vector<SpriteJob> icons;
+  add_app_icons(icons);
   std::vector<ClipJob> clips;
   add_sound_clips(clips);
   add_music_clips(clips);
@@ -144,9 +146,8 @@ int main(int argc, char** argv) {
   const std::string stamp = stamp_text(argv[0]);
   const bool fresh = read_file(root / kStampFile) == stamp;
   std::vector<Task> tasks;
-  for (const SpriteJob& s : sprites) {
-    const fs::path p = root / "sprites" / (s.name + ".png");
-    if (fresh && fs::exists(p)) continue;
+  auto add_picture = [&](const SpriteJob& s, const fs::path& p) {
+    if (fresh && fs::exists(p)) return;
     tasks.push_back({p,
                      [&s](const std::string& out) {
                        Canvas cv(s.w, s.h);
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
                        return save_png(out, s.w, s.h, cv.rgba8());
                      },
                      static_cast<double>(s.w) * s.h});
-  }
+  };
+  for (const SpriteJob& s : sprites) add_picture(s, root / "sprites" / (s.name + ".png"));
+  for (const SpriteJob& s : icons) add_picture(s, root / (s.name + ".png"));
   for (const ClipJob& c : clips) {
     const fs::path p = root / "audio" / (c.name + ".wav");
     if (fresh && fs::exists(p)) continue;

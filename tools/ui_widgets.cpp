@@ -101,17 +101,9 @@ void bar(Canvas& cv, bool fill) {
   }
 }
 
-void logo(Canvas& cv) {
-  // A ribbon plate with the crest: a shield bearing a tower, crossed swords behind it.
-  const Color blue = hex(0x2a62c9);
-  for (float side : {-1.f, 1.f}) {
-    const float x0 = 256 + side * 150, x1 = 256 + side * 250;
-    cv.draw(polygon({{x0, 58}, {x1, 58}, {x1 - side * 22, 86}, {x1, 114}, {x0, 114}}),
-            shaded(hex(0x1f4fa8), 58, 114), kUiInk, 3);
-  }
-  const Shape plate = rect_ltrb(96, 44, 416, 124, 18);
-  cv.draw(plate, linear(hex(0x4f8fe8), {0, 44}, blue, {0, 124}), kUiInk, 3);
-  cv.stroke(inflate(plate, -6), kGold, 3);
+// The crest: a shield bearing a tower under a crown, crossed swords behind it; in the logo's
+// pixels (centre of the shield's top at 256, 78).
+void crest(Canvas& cv) {
   const Tier steel{3, hex(0xdfe7f0), kGold, hex(0x45c8ff), 1};
   sword(cv, {170, 140}, -40, 170, steel);
   sword(cv, {342, 140}, -140, 170, steel);
@@ -132,7 +124,38 @@ void logo(Canvas& cv) {
   cv.draw(unite(rect_ltrb(c.x - 6, c.y + 26, c.x + 6, c.y + 40), circle({c.x, c.y + 26}, 6)),
           hex(0x7a4a27), kUiInk, 1.6f);
   crown(cv, c + Vec2{0, -40}, 40, 22, kGold, hex(0xe23b3b));
+}
+
+void logo(Canvas& cv) {
+  // A ribbon plate with the crest.
+  const Color blue = hex(0x2a62c9);
+  for (float side : {-1.f, 1.f}) {
+    const float x0 = 256 + side * 150, x1 = 256 + side * 250;
+    cv.draw(polygon({{x0, 58}, {x1, 58}, {x1 - side * 22, 86}, {x1, 114}, {x0, 114}}),
+            shaded(hex(0x1f4fa8), 58, 114), kUiInk, 3);
+  }
+  const Shape plate = rect_ltrb(96, 44, 416, 124, 18);
+  cv.draw(plate, linear(hex(0x4f8fe8), {0, 44}, blue, {0, 124}), kUiInk, 3);
+  cv.stroke(inflate(plate, -6), kGold, 3);
+  crest(cv);
   for (const Vec2 p : {Vec2{128, 84}, Vec2{384, 84}}) cv.draw(star(p, 12, 5, 5), kGold, kUiInk, 2);
+}
+
+// The page's icon: the crest on the sky of the menu. `fill` is the share of the side the crest
+// spans; a maskable icon keeps it inside the circle every launcher's mask leaves.
+void app_icon(Canvas& cv, int size, float fill) {
+  const float s = static_cast<float>(size);
+  cv.fill(rect_ltrb(0, 0, s, s), linear(hex(0x7ec4ff), {0, 0}, hex(0x2f74d6), {0, s}));
+  cv.fill(circle({s / 2, s * 0.56f}, s * 0.42f),
+          radial(hex(0xffffff, 0.35f), {s / 2, s * 0.5f}, s * 0.42f, hex(0xffffff, 0)));
+  // The crest spans about 200 x 148 logo pixels around (256, 84).
+  const float k = s * fill / 200;
+  cv.push();
+  cv.translate({s / 2, s / 2});
+  cv.scale(k);
+  cv.translate({-256, -84});
+  crest(cv);
+  cv.pop();
 }
 
 }  // namespace
@@ -153,6 +176,13 @@ void add_widget_sprites(std::vector<SpriteJob>& out) {
   out.push_back({"ui/bar_bg", 128, 24, [](Canvas& cv) { bar(cv, false); }});
   out.push_back({"ui/bar_fill", 128, 24, [](Canvas& cv) { bar(cv, true); }});
   out.push_back({"ui/logo", 512, 160, logo});
+}
+
+void add_app_icons(std::vector<SpriteJob>& out) {
+  out.push_back({"icons/icon-192", 192, 192, [](Canvas& cv) { app_icon(cv, 192, 0.86f); }});
+  out.push_back({"icons/icon-512", 512, 512, [](Canvas& cv) { app_icon(cv, 512, 0.86f); }});
+  out.push_back(
+      {"icons/icon-maskable-512", 512, 512, [](Canvas& cv) { app_icon(cv, 512, 0.66f); }});
 }
 
 }  // namespace lk::gen

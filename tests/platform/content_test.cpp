@@ -1,8 +1,12 @@
 // Content files: every error names the file, the JSON pointer and what was expected.
+#include "platform/content.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -81,6 +85,36 @@ INSTANTIATE_TEST_SUITE_P(
             R"(/objects/0/components/0/fields/sprite: no sprite named "no/such")"},
         BadCase{R"([{"name": "A", "layer": 40}])",
                 R"(/objects/0/layer: expected an integer layer 0..31, got 40)"}));
+
+// A clip is named without its kind: the page's content root carries Vorbis files where the
+// desktop's has WAV, under the same names.
+struct ClipCase {
+  std::vector<const char*> files;  // under audio/
+  const char* found;               // the file the clip "beep" resolves to, "" for none
+};
+
+class ClipFiles : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipFiles, AClipIsItsWavElseItsOgg) {
+  TempRoot root;
+  fs::create_directories(root.dir / "audio");
+  for (const char* f : GetParam().files) root.write(std::string("audio/") + f, "sound");
+  World w(root.dir.string());
+  const ClipAsset* clip = w->content().clip("beep");
+  if (std::string(GetParam().found).empty()) {
+    EXPECT_EQ(clip, nullptr);
+    return;
+  }
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "beep");
+  EXPECT_EQ(clip->path, (root.dir / "audio" / GetParam().found).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClipFiles,
+                         ::testing::Values(ClipCase{{"beep.wav"}, "beep.wav"},
+                                           ClipCase{{"beep.ogg"}, "beep.ogg"},
+                                           ClipCase{{"beep.wav", "beep.ogg"}, "beep.wav"},
+                                           ClipCase{{"beep.mp3", "other.ogg"}, ""}));
 
 TEST(Content, MissingAndMalformedFiles) {
   TempRoot root;

@@ -124,6 +124,39 @@ TEST_F(SdlAudio, LongLoopsPlayAndStopLikeAnyVoice) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// A loop is streamed by how long it plays, not how large its file is: the page's Vorbis music
+// is a tenth of its WAV, and decoded whole it would hold a megabyte and more for as long as it
+// plays.
+struct StreamCase {
+  const char* file;  // a WAV written here, or a fixture
+  float seconds;     // the WAV's length (0: the file is a fixture)
+  bool streamed;
+};
+
+class SdlAudioStreams : public SdlAudio, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(SdlAudioStreams, LongLoopsStreamWhateverTheirFileSize) {
+  const StreamCase& c = GetParam();
+  std::string path = std::string(LK_FIXTURES) + "/audio/" + c.file;
+  if (c.seconds > 0) {
+    path = (dir / c.file).string();
+    write_wav(path, c.seconds);
+  }
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  audio->play(1, path, 1, true);
+  EXPECT_TRUE(audio->is_playing(1));
+  EXPECT_EQ(Mix_PlayingMusic() != 0, c.streamed);
+  audio->stop(1);
+  EXPECT_FALSE(audio->is_playing(1));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SdlAudioStreams,
+                         ::testing::Values(StreamCase{"long.wav", 8, true},
+                                           StreamCase{"short.wav", 0.5f, false},
+                                           StreamCase{"tone8s.ogg", 0, true}));
+
 // A clip is converted to the device's format in a buffer sized for the worst case, many times
 // the sound; what stays loaded is the sound itself.
 TEST_F(SdlAudio, ALoadedClipHoldsOnlyItsSound) {

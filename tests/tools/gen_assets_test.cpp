@@ -126,6 +126,20 @@ TEST_F(GenAssets, SpritesArePngsOfTheCatalogueSizes) {
   }
 }
 
+// The page's icons sit beside sprites/, not in it: the game never draws them.
+TEST_F(GenAssets, AppIconsAreSquarePngsOfTheSizesBrowsersAskFor) {
+  const SpriteCase cases[] = {
+      {"icon-192", 192, 192}, {"icon-512", 512, 512}, {"icon-maskable-512", 512, 512}};
+  for (const SpriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string png = bytes(root_ / "icons" / (std::string(c.name) + ".png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(be32(png, 16), c.w);
+    EXPECT_EQ(be32(png, 20), c.h);
+  }
+}
+
 TEST_F(GenAssets, EveryAnimatedKindHasEveryFrame) {
   const char* frames[] = {"idle_0", "walk_0", "walk_1", "attack_0", "attack_1", "death_0"};
   std::vector<std::string> bases;

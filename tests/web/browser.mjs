@@ -1,7 +1,7 @@
 // What the page's browser tests share: the page served by scripts/serve_web, Debian's chromium
 // driven by playwright-core in a touch phone's shape, and a look at what the page shows.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -75,24 +75,11 @@ export async function browser(shape = phone) {
   };
 }
 
-// Files the page links to that other parts of the build bring (the manifest, the installer, the
-// icon): while one is missing from the site, the browser's complaint about it is no fault of the
-// page's.
-const optional = ['manifest.webmanifest', 'install.js', 'favicon.ico'];
-
 // Everything the page says on its console that is an error, and every error it throws.
 export function watchErrors(page) {
   const errors = [];
-  const missing = [];
-  page.on('response', (r) => {
-    const name = new URL(r.url()).pathname.split('/').pop();
-    if (r.status() === 404 && optional.includes(name) && !existsSync(join(site, name)))
-      missing.push(name);
-  });
   page.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    const about404 = /status of 404|code 404/.test(m.text());
-    if (!(about404 && missing.length > 0)) errors.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push('thrown: ' + e.message));
   return errors;

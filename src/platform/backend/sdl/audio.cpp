@@ -1,5 +1,5 @@
-// Sound output through SDL2_mixer: one mixer channel per voice, WAV chunks cached by path. A
-// long looping clip (the music) is streamed from its file instead: decoded whole at the
+// Sound output through SDL2_mixer: one mixer channel per voice, chunks (WAV or Vorbis) cached by
+// path. A long looping clip (the music) is streamed from its file instead: decoded whole at the
 // device's rate it would hold megabytes for as long as it plays.
 #include <SDL_mixer.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/backend/sdl/sdl_common.h"
@@ -36,8 +37,7 @@ class SdlAudio final : public AudioOutput {
 
   void play(int voice, const std::string& wav_path, float volume, bool loop) override {
     if (voice == music_voice_) stop_music();
-    if (loop && music_voice_ < 0 && is_long(wav_path) && play_music(voice, wav_path, volume))
-      return;
+    if (loop && music_voice_ < 0 && play_music(voice, wav_path, volume)) return;
     Mix_Chunk* chunk = load(wav_path);
     if (!chunk) return;
     Voice& v = voice_for(voice);
@@ -85,19 +85,20 @@ class SdlAudio final : public AudioOutput {
     float volume = 1;
   };
 
-  // Sound effects stay well under this; a loop past it is worth streaming.
-  static constexpr std::uintmax_t kStreamFromBytes = 256 * 1024;
+  // Sound effects last a second or two; a loop this long (at the device's rate, 700 KB and
+  // more) is worth streaming. By time, not file size: a Vorbis file is a tenth of its sound.
+  static constexpr double kStreamFromSeconds = 4;
 
-  static bool is_long(const std::string& path) {
-    std::error_code ec;
-    std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    return !ec && bytes >= kStreamFromBytes;
-  }
-
-  // False when the file cannot be streamed; the caller then plays it as a chunk.
+  // False when the file is short or cannot be streamed; the caller then plays it as a chunk.
   bool play_music(int voice, const std::string& path, float volume) {
+    if (short_.contains(path)) return false;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) return false;
+    if (Mix_MusicDuration(music) < kStreamFromSeconds) {
+      Mix_FreeMusic(music);
+      short_.insert(path);
+      return false;
+    }
     // The voice's channel, if it had one, must not keep sounding under the music.
     auto it = voices_.find(voice);
     if (it != voices_.end()) Mix_HaltChannel(it->second.channel);
@@ -165,6 +166,7 @@ class SdlAudio final : public AudioOutput {
   int allocated_ = 0;
   std::unordered_map<int, Voice> voices_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::unordered_set<std::string> short_;  // loops found too short to stream
   Mix_Music* music_ = nullptr;
   int music_voice_ = -1;  // the voice the music stream plays on, -1 when none
   float music_volume_ = 1;

@@ -1,0 +1,26 @@
+# Writes the page's service worker: SITE/sw.js from TEMPLATE (web/sw.js), with the list of every
+# other file under SITE and its SHA-256, and a version key made from that list. The same files
+# give the same worker byte for byte, so browsers update only when something changed.
+# Usage: cmake -DSITE=build-web/site -DTEMPLATE=web/sw.js -P cmake/web_stamp.cmake
+foreach(var SITE TEMPLATE)
+  if(NOT ${var})
+    message(FATAL_ERROR "web_stamp: ${var} is not set")
+  endif()
+endforeach()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(entries "")
+set(listing "")
+foreach(f ${files})
+  file(SHA256 ${SITE}/${f} hash)
+  list(APPEND entries "  [\"${f}\", \"${hash}\"]")
+  string(APPEND listing "${f} ${hash}\n")
+endforeach()
+list(JOIN entries ",\n" joined)
+set(LK_SW_FILES "[\n${joined}\n]")
+string(SHA256 version "${listing}")
+string(SUBSTRING ${version} 0 16 LK_SW_VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+list(LENGTH files count)
+message(STATUS "page version ${LK_SW_VERSION}: sw.js keeps ${count} files")
