@@ -45,7 +45,7 @@ TEST(AffordLook, PricesAboveTheBalanceLookDisabledButStayPressable) {
 // A reduction's price doubles with each one bought, and its button's look follows.
 TEST(AffordLook, AReductionLooksAtItsNextPrice) {
   Game g;
-  g.w->prefs().set_int("myCurrency", 200);
+  g.w->prefs().set_int("myCurrency", 400);
   g.w->start("MainMenu");
   g.seconds(0.3f);
   const std::string detail = "Menu/Pages/MarketPage/Details/w1";
@@ -54,14 +54,14 @@ TEST(AffordLook, AReductionLooksAtItsNextPrice) {
   g.at(detail)->set_active(true);
   g.w.frames(1);
   ASSERT_TRUE(g.shown(reduce));
-  EXPECT_EQ(look(g, reduce), "ui/button") << "120 of 200";
+  EXPECT_EQ(look(g, reduce), "ui/button") << "250 of 400";
   g.get<Button>(reduce)->click();
   g.w.frames(1);
-  ASSERT_EQ(g.pref("myCurrency"), 80) << "the first reduction is paid";
+  ASSERT_EQ(g.pref("myCurrency"), 150) << "the first reduction is paid";
   ASSERT_EQ(g.pref("warriorPriceRank"), 2);
   g.at(detail)->set_active(true);
   g.w.frames(1);
-  EXPECT_EQ(look(g, reduce), "ui/button_disabled") << "240 of 80";
+  EXPECT_EQ(look(g, reduce), "ui/button_disabled") << "500 of 150";
   EXPECT_TRUE(g.get<Button>(reduce)->interactable);
   Settings::myCurrency = 0;
 }
