@@ -15,6 +15,7 @@
 
 #include "app/game_registry.h"
 #include "combat/enemy.h"
+#include "combat/taken_boxes.h"
 #include "combat/text_popup.h"
 #include "combat/warrior.h"
 #include "platform/content.h"
@@ -274,6 +275,12 @@ class Battle {
   uint64_t newest_text_ = 0;
 };
 
+// Its own function, so that a profiler can count the timed frames alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timed_frame*').
+[[gnu::noinline]] void timed_frame(Engine& e) {
+  e.run_frame(kDt);
+}
+
 void BM_FightingBattleFrame(benchmark::State& state) {
   constexpr int kWarmUpFrames = 600;  // the fight has grown to its steady pace by then
   Battle battle(static_cast<int>(state.range(0)));
@@ -284,10 +291,11 @@ void BM_FightingBattleFrame(benchmark::State& state) {
   }
   battle.note_new_texts();
   double hits = 0, texts = 0, frames = 0, allocations = 0;
+  const std::size_t boxes = TakenBoxes::of(e).boxes_found();
   for (auto _ : state) {
     std::size_t before = g_allocations.load(std::memory_order_relaxed);
     auto t0 = std::chrono::steady_clock::now();
-    e.run_frame(kDt);
+    timed_frame(e);
     std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
     allocations += static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before);
     state.SetIterationTime(spent.count());
@@ -299,6 +307,8 @@ void BM_FightingBattleFrame(benchmark::State& state) {
   state.counters["hits_per_frame"] = hits / frames;
   state.counters["texts_per_frame"] = texts / frames;
   state.counters["allocs_per_frame"] = allocations / frames;
+  state.counters["boxes_found_per_frame"] =
+      static_cast<double>(TakenBoxes::of(e).boxes_found() - boxes) / frames;
   state.counters["in_flight"] = battle.flying();
   state.counters["objects"] = static_cast<double>(e.objects().size());
 }
