@@ -198,6 +198,8 @@ class Engine {
   void run_updates(bool fixed);
   void end_of_frame();
   void mark_destroying(GameObject& object);
+  // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
+  void note_dying_type(const Behaviour& b);
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
   void stop_routines(Behaviour& b);
@@ -254,6 +256,8 @@ class Engine {
     double due;
   };
   std::vector<DelayedDestroy> delayed_destroy_;
+  std::vector<uint32_t> dying_types_;
+  std::vector<bool> type_dying_;
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).
