@@ -15,7 +15,6 @@
 
 #include "app/game_registry.h"
 #include "combat/enemy.h"
-#include "combat/taken_boxes.h"
 #include "combat/text_popup.h"
 #include "combat/warrior.h"
 #include "platform/content.h"
@@ -122,6 +121,10 @@ struct Crowd {
   void populate(bool fighting, float dx) {
     Engine& e = *engine;
     Content& c = e.content();
+    // The scene's ground lies under the first copy; a fight elsewhere needs its own to catch the
+    // shots that miss.
+    if (fighting && dx != 0)
+      if (GameObject* ground = e.find_object("Ground")) e.clone(*ground, {dx, -10, 0}, Quat{});
     for (int i = 0; i < kUnits; ++i) {
       bool archer = i % 4 == 0;
       Vec3 at{dx - 12.0f + (i % 8) * 0.75f, -8.0f + (i / 8) * 1.0f, 0};
@@ -291,7 +294,6 @@ void BM_FightingBattleFrame(benchmark::State& state) {
   }
   battle.note_new_texts();
   double hits = 0, texts = 0, frames = 0, allocations = 0;
-  const std::size_t boxes = TakenBoxes::of(e).boxes_found();
   for (auto _ : state) {
     std::size_t before = g_allocations.load(std::memory_order_relaxed);
     auto t0 = std::chrono::steady_clock::now();
@@ -307,8 +309,6 @@ void BM_FightingBattleFrame(benchmark::State& state) {
   state.counters["hits_per_frame"] = hits / frames;
   state.counters["texts_per_frame"] = texts / frames;
   state.counters["allocs_per_frame"] = allocations / frames;
-  state.counters["boxes_found_per_frame"] =
-      static_cast<double>(TakenBoxes::of(e).boxes_found() - boxes) / frames;
   state.counters["in_flight"] = battle.flying();
   state.counters["objects"] = static_cast<double>(e.objects().size());
 }

@@ -66,10 +66,13 @@ void BoxGrid::put(uint32_t id, const WorldBox& box) {
   const bool in_cells = !has_nan(box) && cells_of(box, cells);
   // A box that moved within its cells stays filed as it was.
   if (in_cells && e.filed == Filed::in_cells && cells.x0 == e.cells.x0 && cells.y0 == e.cells.y0 &&
-      cells.x1 == e.cells.x1 && cells.y1 == e.cells.y1)
+      cells.x1 == e.cells.x1 && cells.y1 == e.cells.y1) {
+    e.box = box;
     return;
+  }
   remove(id);
   if (has_nan(box)) return;
+  e.box = box;
   e.cells = cells;
   if (!in_cells) {
     e.filed = Filed::aside;

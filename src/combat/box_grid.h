@@ -20,8 +20,8 @@ class BoxGrid {
   void remove(uint32_t id);
   std::size_t room() const { return buckets_.size() / 4; }
 
-  // Offers `take` every filed box that may overlap `box`, some perhaps twice, until it returns
-  // true; true then.
+  // Offers `take` the number of every filed box that overlaps `box` (WorldBox::overlaps), some
+  // perhaps twice, until it returns true; true then.
   template <class Take>
   bool any(const WorldBox& box, const Take& take) const;
 
@@ -31,8 +31,9 @@ class BoxGrid {
   };
   enum class Filed : uint8_t { no, in_cells, aside };
   struct Entry {
-    Filed filed = Filed::no;
+    WorldBox box{};
     Cells cells{};
+    Filed filed = Filed::no;
   };
 
   // Where a box falls; false when it is too large for the cells or not finite.
@@ -49,18 +50,19 @@ class BoxGrid {
 
 template <class Take>
 bool BoxGrid::any(const WorldBox& box, const Take& take) const {
+  auto offer = [&](uint32_t id) { return box.overlaps(entries_[id].box) && take(id); };
   for (uint32_t id : aside_)
-    if (take(id)) return true;
+    if (offer(id)) return true;
   Cells c;
   if (!cells_of(box, c)) {
     for (uint32_t id = 0; id < entries_.size(); ++id)
-      if (entries_[id].filed == Filed::in_cells && take(id)) return true;
+      if (entries_[id].filed == Filed::in_cells && offer(id)) return true;
     return false;
   }
   for (int32_t cy = c.y0; cy <= c.y1; ++cy)
     for (int32_t cx = c.x0; cx <= c.x1; ++cx)
       for (uint32_t id : bucket(cx, cy))
-        if (take(id)) return true;
+        if (offer(id)) return true;
   return false;
 }
 

@@ -58,10 +58,12 @@ void TakenBoxes::refresh() {
   if (!built_) {
     rebuild();
   } else {
-    // Gone members first: nothing of theirs may be read after.
-    for (uint32_t i = 0; i < members_.size(); ++i)
-      if (members_[i].live) check(i, moves_changed);
-    if (lists != lists_) add_new();
+    // New members only read the lists; a class that lost members, or a watched change (a label
+    // may go with its object), sends every member to be checked before any is read.
+    const bool lost = lists != lists_ && add_new();
+    if (lost || moves_changed)
+      for (uint32_t i = 0; i < members_.size(); ++i)
+        if (members_[i].live) check(i, moves_changed);
     if (live_ > grid_.room()) rebuild();
   }
   built_ = true;
@@ -76,6 +78,7 @@ void TakenBoxes::rebuild() {
   by_slot_.clear();
   live_ = 0;
   newest_.fill(0);
+  seen_.fill(0);
   filing_ = false;  // until the cells are sized
   add_new();
   filing_ = true;
@@ -95,23 +98,27 @@ void TakenBoxes::rebuild() {
   ++rebuilds_;
 }
 
-void TakenBoxes::add_new() {
-  add_class<TextPopupPlayer>(0);
-  add_class<TextPopup>(1);
-  add_class<TextPopupArrow>(2);
-  add_class<TextPopupArrowEnemy>(3);
-  add_class<playerHealth>(4);
-  add_class<EnemyHealth>(5);
+bool TakenBoxes::add_new() {
+  // Each class is looked at, whatever the others say.
+  bool lost = add_class<TextPopupPlayer>(0);
+  lost = add_class<TextPopup>(1) || lost;
+  lost = add_class<TextPopupArrow>(2) || lost;
+  lost = add_class<TextPopupArrowEnemy>(3) || lost;
+  lost = add_class<playerHealth>(4) || lost;
+  return add_class<EnemyHealth>(5) || lost;
 }
 
-// A class's list keeps creation order, so the instances made since the last look end it.
+// A class's list keeps creation order, so the instances made since the last look end it, after
+// those that are left of the ones seen then. True when some of those are gone.
 template <class T>
-void TakenBoxes::add_class(std::size_t c) {
+bool TakenBoxes::add_class(std::size_t c) {
   const TypeInfo* t = type_of<T>();
-  if (!t) return;
+  if (!t) return false;
   const std::vector<Behaviour*>& list = engine_.instances(*t);
   std::size_t first = list.size();
   while (first > 0 && (!list[first - 1] || list[first - 1]->state().seq > newest_[c])) --first;
+  const bool lost = first != seen_[c];
+  seen_[c] = list.size();
   for (std::size_t k = first; k < list.size(); ++k) {
     const Behaviour* b = list[k];
     if (!b) continue;
@@ -119,6 +126,7 @@ void TakenBoxes::add_class(std::size_t c) {
     if (const Text* text = text_of(*static_cast<const T*>(b)))
       add(*b, *text, std::is_base_of_v<FloatingText, T>);
   }
+  return lost;
 }
 
 void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
@@ -232,7 +240,7 @@ bool TakenBoxes::covers_any(const WorldBox& mine, const FloatingText& self) cons
   const Behaviour* me = &self;
   return grid_.any(mine, [&](uint32_t i) {
     const Member& m = members_[i];
-    return mine.overlaps(m.box) && m.owner != me && listed(*m.owner) && shows(m.text);
+    return m.owner != me && listed(*m.owner) && shows(m.text);
   });
 }
 

@@ -59,9 +59,9 @@ class TakenBoxes {
   bool current() const;
   uint64_t lists_version() const;
   void rebuild();
-  void add_new();
+  bool add_new();
   template <class T>
-  void add_class(std::size_t c);
+  bool add_class(std::size_t c);
   void add(const Behaviour& owner, const Text& text, bool is_text);
   void check(uint32_t i, bool moves_changed);
   void find_box(uint32_t i, const WorldBox* found = nullptr, const BoxBeforeRoot* kept = nullptr);
@@ -74,7 +74,8 @@ class TakenBoxes {
   bool filing_ = true;
   uint64_t moves_ = 0, lists_ = 0;
   std::size_t rebuilds_ = 0, boxes_found_ = 0, live_ = 0;
-  std::array<uint64_t, kClasses> newest_{};  // the newest instance seen, by Behaviour seq
+  std::array<uint64_t, kClasses> newest_{};   // the newest instance seen, by Behaviour seq
+  std::array<std::size_t, kClasses> seen_{};  // the length of the list then
   std::vector<Member> members_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> by_slot_;  // member + 1 of a damage text, by its handle slot

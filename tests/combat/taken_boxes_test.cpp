@@ -69,7 +69,7 @@ class RandomFight {
     GameObject* u = pick_from(fighters_);
     FloatingText* t = pick_text();
     Text* label = u ? label_of(*u) : nullptr;
-    switch (rng_() % 17) {
+    switch (rng_() % 18) {
       case 0:
         if (u) u->set_position(spot());
         break;
@@ -122,6 +122,15 @@ class RandomFight {
       case 15:  // a label that moves with a text
         if (t && label && !t->game_object().destroying() && !label->game_object().destroying())
           label->game_object().parent()->set_parent(&t->game_object());
+        break;
+      case 16:  // a health kept apart from the label it shows, which comes and goes alone
+        if (keeper_) {
+          b_->destroy(keeper_.get());
+          keeper_ = {};
+        } else if (label) {
+          keeper_ = b_->create_object("Keeper")->add_component<EnemyHealth>();
+          keeper_->enemyHealth = label;
+        }
         break;
       default:
         b_.frames(1);
@@ -223,6 +232,7 @@ class RandomFight {
   Skirmish b_{"Lane", 3};
   std::mt19937 rng_;
   std::vector<Ref<GameObject>> fighters_;
+  Ref<EnemyHealth> keeper_;
 };
 
 TEST(TakenBoxes, AnswersExactlyAsTheWalkOverEveryBox) {
