@@ -2,7 +2,7 @@
 // updates, the physics steps and the scheduler; a steady frame (nothing cloned or destroyed) is
 // also checked for heap allocations by counting every global operator new of this program. The
 // crowded frame puts k such battles side by side along one long lane, to show how the frame
-// grows with the crowd.
+// grows with the crowd; the fighting frame does the same with the crowds at war.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,9 +11,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/game_registry.h"
 #include "combat/enemy.h"
+#include "combat/text_popup.h"
 #include "combat/warrior.h"
 #include "platform/content.h"
 #include "platform/engine.h"
@@ -83,14 +85,24 @@ using namespace lk;
 constexpr float kDt = 1.0f / 60;
 constexpr int kUnits = 40, kEnemies = 150, kShots = 150;  // shots per side
 constexpr float kCopyStride = 30;                         // lane length one copy of the crowd takes
+// Fighting copies stand further apart, so that each copy's fight keeps to itself and the fighting
+// grows with the number of copies, not faster.
+constexpr float kFightStride = 60;
 
 struct Crowd {
+  // A unit or enemy as first placed.
+  struct Placed {
+    GameObject* object;
+    const char* prefab;
+    Vec3 at;
+  };
   std::unique_ptr<Engine> engine;
+  std::vector<Placed> placed;
 
   // `fighting`: the two sides close in and fight; otherwise they hold their ground out of reach
   // and the projectiles fly up between them, so nothing is cloned or destroyed. `copies` crowds
   // stand side by side, each kCopyStride further along the lane.
-  explicit Crowd(bool fighting, int copies = 1) {
+  explicit Crowd(bool fighting, int copies = 1, float stride = kCopyStride) {
     EngineConfig cfg;
     cfg.assets_root = std::string(LK_SOURCE_DIR) + "/tests/fixtures/combat";
     cfg.fallback_root = LK_DEFAULT_ASSETS;
@@ -102,17 +114,23 @@ struct Crowd {
     e.run_frame(kDt);
     grow_pool<ObjectPool>(kShots * copies);
     grow_pool<ObjectPoolEnemy>(kShots * copies);
-    for (int k = 0; k < copies; ++k) populate(fighting, k * kCopyStride);
+    for (int k = 0; k < copies; ++k) populate(fighting, k * stride);
     for (int i = 0; i < 30; ++i) e.run_frame(kDt);  // past every first-frame step
   }
 
   void populate(bool fighting, float dx) {
     Engine& e = *engine;
     Content& c = e.content();
+    // The scene's ground lies under the first copy; a fight elsewhere needs its own to catch the
+    // shots that miss.
+    if (fighting && dx != 0)
+      if (GameObject* ground = e.find_object("Ground")) e.clone(*ground, {dx, -10, 0}, Quat{});
     for (int i = 0; i < kUnits; ++i) {
       bool archer = i % 4 == 0;
       Vec3 at{dx - 12.0f + (i % 8) * 0.75f, -8.0f + (i / 8) * 1.0f, 0};
-      GameObject* u = e.clone(c.prefab(archer ? "units/archer" : "units/warrior"), at, Quat{});
+      const char* prefab = archer ? "units/archer" : "units/warrior";
+      GameObject* u = e.clone(c.prefab(prefab), at, Quat{});
+      placed.push_back({u, prefab, at});
       if (!fighting) {
         auto* w = u->get_component<Warrior>();
         w->speed = 0;
@@ -121,8 +139,9 @@ struct Crowd {
     }
     for (int i = 0; i < kEnemies; ++i) {
       Vec3 at{dx + 6.0f + (i % 15) * 0.6f, -8.0f + (i / 15) * 0.4f, 0};
-      GameObject* en =
-          e.clone(c.prefab(i % 5 == 0 ? "enemies/bowman" : "enemies/grunt"), at, Quat{});
+      const char* prefab = i % 5 == 0 ? "enemies/bowman" : "enemies/grunt";
+      GameObject* en = e.clone(c.prefab(prefab), at, Quat{});
+      placed.push_back({en, prefab, at});
       if (!fighting) {
         auto* m = en->get_component<Enemy>();
         m->speed = 0;
@@ -194,32 +213,113 @@ void BM_CrowdedBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedBattleFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// The same crowd fighting for five seconds of game time: hits, damage texts, deaths, coins and
-// relaunched projectiles; the time shown is per frame.
-void BM_FightingBattleFrame(benchmark::State& state) {
-  constexpr int kFrames = 300;
-  double total_frames = 0, allocations = 0, in_flight = 0, enemies_left = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Crowd crowd(true);
-    state.ResumeTiming();
-    auto t0 = std::chrono::steady_clock::now();
-    std::size_t before = g_allocations.load(std::memory_order_relaxed);
-    for (int f = 0; f < kFrames; ++f) crowd.engine->run_frame(kDt);
-    allocations += static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before);
-    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
-    state.SetIterationTime(spent.count() / kFrames);
-    total_frames += kFrames;
-    state.PauseTiming();
-    in_flight += crowd.flying();
-    for (Enemy* en : crowd.engine->find_all<Enemy>()) enemies_left += en->enabled();
-    crowd.engine.reset();
-    state.ResumeTiming();
+// k copies of the crowd fighting without end (kFightStride apart): every unit or enemy that dies
+// is replaced where its copy first stood, so hits land, damage texts rise, the dead go and
+// projectiles return to their pools at a steady rate. Timed frame by frame after a warm-up; the
+// counters say how much fighting each frame held, so a quiet crowd cannot pass for a fighting one.
+class Battle {
+ public:
+  explicit Battle(int copies) : crowd_(true, copies, kFightStride) {
+    for (const Crowd::Placed& p : crowd_.placed) slots_.push_back({p.object, p.prefab, p.at});
+    note_new_texts();
   }
-  state.counters["allocs_per_frame"] = allocations / total_frames;
-  state.counters["in_flight_at_end"] = in_flight / state.iterations();
-  state.counters["enemies_at_end"] = enemies_left / state.iterations();
+
+  Engine& engine() { return *crowd_.engine; }
+  int flying() { return crowd_.flying(); }
+
+  // Fills the places of the dead; their replacements walk in from where the copy first stood.
+  void replace_the_dead() {
+    for (Slot& s : slots_) {
+      if (s.object && !s.object->destroying()) continue;
+      s.object = engine().clone(engine().content().prefab(s.prefab), s.at, Quat{});
+    }
+  }
+
+  // Damage texts cloned since the last call: one per hit.
+  int note_new_texts() {
+    int n = 0;
+    uint64_t newest = newest_text_;
+    for_each_text([&](const FloatingText& t) {
+      const uint64_t serial = t.game_object().serial();
+      if (serial <= newest_text_) return;
+      ++n;
+      newest = std::max(newest, serial);
+    });
+    newest_text_ = newest;
+    return n;
+  }
+
+  int shown_texts() {
+    int n = 0;
+    for_each_text([&](const FloatingText& t) {
+      const Text* label = t.txt.get();
+      n += label && label->is_active_and_enabled() && !label->text.empty();
+    });
+    return n;
+  }
+
+ private:
+  struct Slot {
+    Ref<GameObject> object;
+    const char* prefab;
+    Vec3 at;
+  };
+
+  template <class Fn>
+  void for_each_text(const Fn& fn) {
+    for (auto* t : engine().find_all<TextPopupPlayer>()) fn(*t);
+    for (auto* t : engine().find_all<TextPopup>()) fn(*t);
+    for (auto* t : engine().find_all<TextPopupArrow>()) fn(*t);
+    for (auto* t : engine().find_all<TextPopupArrowEnemy>()) fn(*t);
+  }
+
+  Crowd crowd_;
+  std::vector<Slot> slots_;
+  uint64_t newest_text_ = 0;
+};
+
+// Its own function, so that a profiler can count the timed frames alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timed_frame*').
+[[gnu::noinline]] void timed_frame(Engine& e) {
+  e.run_frame(kDt);
 }
-BENCHMARK(BM_FightingBattleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void BM_FightingBattleFrame(benchmark::State& state) {
+  constexpr int kWarmUpFrames = 600;  // the fight has grown to its steady pace by then
+  Battle battle(static_cast<int>(state.range(0)));
+  Engine& e = battle.engine();
+  for (int f = 0; f < kWarmUpFrames; ++f) {
+    e.run_frame(kDt);
+    battle.replace_the_dead();
+  }
+  battle.note_new_texts();
+  double hits = 0, texts = 0, frames = 0, allocations = 0;
+  for (auto _ : state) {
+    std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    auto t0 = std::chrono::steady_clock::now();
+    timed_frame(e);
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
+    allocations += static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before);
+    state.SetIterationTime(spent.count());
+    hits += battle.note_new_texts();
+    texts += battle.shown_texts();
+    ++frames;
+    battle.replace_the_dead();
+  }
+  state.counters["hits_per_frame"] = hits / frames;
+  state.counters["texts_per_frame"] = texts / frames;
+  state.counters["allocs_per_frame"] = allocations / frames;
+  state.counters["in_flight"] = battle.flying();
+  state.counters["objects"] = static_cast<double>(e.objects().size());
+}
+BENCHMARK(BM_FightingBattleFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "combat/text_popup.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "combat/combat_rules.h"
 #include "combat/enemy.h"
-#include "combat/enemy_health.h"
-#include "combat/player_health.h"
+#include "combat/taken_boxes.h"
 #include "combat/warrior.h"
 #include "projectiles/move_towards.h"
 #include "projectiles/move_towards_enemy.h"
@@ -52,48 +50,98 @@ GameObject& canvas_root(GameObject& self) {
   if (!self.get_component<Canvas>() && parent && parent->get_component<Canvas>()) return *parent;
   return self;
 }
-bool shows(const Text* t) {
-  return t && t->is_active_and_enabled() && !t->game_object().destroying() && !t->text.empty() &&
-         t->color.a > 0;
-}
-
-// What a new damage text must not cover: the other damage texts and every health label shown.
-std::vector<WorldBox> taken_boxes(Engine& e, const FloatingText& self) {
-  std::vector<WorldBox> out;
-  WorldBox b;
-  auto add = [&](const Text* t) {
-    if (shows(t) && box_of(e, t->game_object(), b)) out.push_back(b);
-  };
-  auto add_text = [&](const FloatingText* t) {
-    if (t != &self) add(t->txt.get());
-  };
-  for (auto* t : e.find_all<TextPopupPlayer>()) add_text(t);
-  for (auto* t : e.find_all<TextPopup>()) add_text(t);
-  for (auto* t : e.find_all<TextPopupArrow>()) add_text(t);
-  for (auto* t : e.find_all<TextPopupArrowEnemy>()) add_text(t);
-  for (auto* h : e.find_all<playerHealth>()) add(h->PlayerHealth.get());
-  for (auto* h : e.find_all<EnemyHealth>()) add(h->enemyHealth.get());
-  return out;
-}
-
-bool covers_any(const WorldBox& mine, const std::vector<WorldBox>& taken) {
-  return std::any_of(taken.begin(), taken.end(),
-                     [&](const WorldBox& b) { return mine.overlaps(b); });
+// Lifts a damage text by whole steps until it covers no box that `taken` holds. True when `mine`
+// (and `kept`) is then the box of its object as it stands.
+bool lift_clear(FloatingText& self, TakenBoxes& taken, WorldBox& mine, BoxBeforeRoot& kept) {
+  Engine& e = self.engine();
+  RectTransform* r = self.rectTransform.get();
+  UiFrame f;
+  GameObject& o = self.game_object();
+  if (!r || !e.ui().frame_of(o, f) || !box_of(e, o, mine, &kept)) return false;
+  taken.refresh();
+  const float pitch = (f.rect_max.y - f.rect_min.y) * o.local_scale().y * kStackPitch;
+  float lift = 0;
+  bool found = true;
+  for (int i = 0; i < kMostStacked && taken.covers_any(mine, self); ++i) {
+    lift += pitch;
+    r->anchoredPosition = {r->anchoredPosition.x, r->anchoredPosition.y + pitch};
+    if (!box_of(e, o, mine, &kept)) {
+      found = false;
+      break;
+    }
+  }
+  // The wrap moves with a lifted text, so it still rises its whole life.
+  self.MaxHorizontalPosition += lift;
+  self.MinHorizontalPosition += lift;
+  return found;
 }
 
 }  // namespace
 
+namespace {
+// GameObject::transform_point, one level after another, so that the point can be kept as it
+// stands before the root adds its position. `plain` turns false where a laid-out level is met.
+Vec3 to_world(const GameObject& from, Vec3 v, Vec3& before_root, bool& plain) {
+  for (const GameObject* g = &from;; g = g->parent()) {
+    if (g->laid_out()) {
+      plain = false;
+      return g->transform_point(v);
+    }
+    const Vec3 s = g->local_scale();
+    const Vec3 turned = g->local_rotation().rotate({v.x * s.x, v.y * s.y, v.z * s.z});
+    if (!g->parent()) {
+      before_root = turned;
+      return turned + g->local_position();
+    }
+    v = turned + g->local_position();
+  }
+}
+
+void widen(WorldBox& b, Vec3 w) {
+  b = {std::min(b.x0, w.x), std::min(b.y0, w.y), std::max(b.x1, w.x), std::max(b.y1, w.y)};
+}
+
+const GameObject& root_of(const GameObject& o) {
+  const GameObject* g = &o;
+  while (g->parent()) g = g->parent();
+  return *g;
+}
+}  // namespace
+
 bool box_of(Engine& e, const GameObject& o, WorldBox& out) {
+  return box_of(e, o, out, nullptr);
+}
+
+// The corners as UiSystem::local_to_world places them, from the one frame.
+bool box_of(Engine& e, const GameObject& o, WorldBox& out, BoxBeforeRoot* kept) {
   UiFrame f;
   if (!e.ui().frame_of(o, f)) return false;
+  const bool overlay = f.canvas->overlay();
+  BoxBeforeRoot k;
+  bool plain = true;
   out = {1e9f, 1e9f, -1e9f, -1e9f};
-  for (Vec2 c : {f.rect_min, f.rect_max, Vec2{f.rect_min.x, f.rect_max.y},
-                 Vec2{f.rect_max.x, f.rect_min.y}}) {
-    Vec3 w = e.ui().local_to_world(o, {c.x, c.y, 0});
-    out = {std::min(out.x0, w.x), std::min(out.y0, w.y), std::max(out.x1, w.x),
-           std::max(out.y1, w.y)};
+  const Vec2 corners[] = {f.rect_min, f.rect_max, Vec2{f.rect_min.x, f.rect_max.y},
+                          Vec2{f.rect_max.x, f.rect_min.y}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Vec2 p = f.m.apply(corners[i]);
+    const Vec3 local{p.x, p.y, 0};
+    widen(out, overlay ? local : to_world(*f.canvas_object, local, k.corners[i], plain));
   }
+  if (!kept) return true;
+  *kept = k;
+  // Kept only where the root lies above the canvas: what the root does besides moving, turning
+  // and scaling cannot change the box then.
+  if (overlay || !plain || !f.canvas_object->parent()) return true;
+  kept->root = &root_of(*f.canvas_object);
+  kept->rotation = kept->root->local_rotation();
+  kept->scale = kept->root->local_scale();
   return true;
+}
+
+WorldBox BoxBeforeRoot::box_at(Vec3 root_position) const {
+  WorldBox out{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const Vec3& c : corners) widen(out, c + root_position);
+  return out;
 }
 
 GameObject& FloatingText::popup_root() {
@@ -129,22 +177,15 @@ void FloatingText::begin(std::optional<int32_t> number, bool crit, float crit_tu
 }
 
 void FloatingText::stack_clear() {
-  RectTransform* r = rectTransform.get();
-  UiFrame f;
+  TakenBoxes& taken = TakenBoxes::of(engine());
   WorldBox mine;
-  if (!r || !engine().ui().frame_of(game_object(), f) || !box_of(engine(), game_object(), mine))
-    return;
-  const std::vector<WorldBox> taken = taken_boxes(engine(), *this);
-  const float pitch = (f.rect_max.y - f.rect_min.y) * game_object().local_scale().y * kStackPitch;
-  float lift = 0;
-  for (int i = 0; i < kMostStacked && covers_any(mine, taken); ++i) {
-    lift += pitch;
-    r->anchoredPosition = {r->anchoredPosition.x, r->anchoredPosition.y + pitch};
-    if (!box_of(engine(), game_object(), mine)) break;
-  }
-  // The wrap moves with a lifted text, so it still rises its whole life.
-  MaxHorizontalPosition += lift;
-  MinHorizontalPosition += lift;
+  BoxBeforeRoot kept;
+  const bool found = lift_clear(*this, taken, mine, kept);
+  // Neither its rise nor its lift is watched.
+  if (found)
+    taken.moved(*this, &mine, &kept);
+  else
+    taken.moved(*this);
 }
 
 void TextPopupPlayer::on_start() {

@@ -2,6 +2,7 @@
 // Floating numbers over a struck object: each rises, fades a little and is gone after 0.7 s; a
 // critical number is drawn smaller and tilted. The bonus-health text rises for 2 s without fading.
 // The members differ only in where their number comes from and in the tilt of a critical one.
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -23,6 +24,18 @@ struct WorldBox {
   }
 };
 bool box_of(Engine& e, const GameObject& o, WorldBox& out);
+
+// The corners of a box as they stand before the top object of their chain (`root`) adds its own
+// position, with the turn and scale that object had: while only that position changes, the box
+// is box_at(the new position), exactly as box_of would find it.
+struct BoxBeforeRoot {
+  const GameObject* root = nullptr;  // null: not kept (an overlay canvas, or no object above it)
+  std::array<Vec3, 4> corners;
+  Quat rotation;
+  Vec3 scale;
+  WorldBox box_at(Vec3 root_position) const;
+};
+bool box_of(Engine& e, const GameObject& o, WorldBox& out, BoxBeforeRoot* kept);
 
 // What all floating texts share: the label, its placement and the rise.
 class FloatingText : public Behaviour {

@@ -425,14 +425,18 @@ void Engine::run_frame(float real_dt) {
 }
 
 void Engine::end_of_frame() {
-  for (std::size_t i = 0; i < delayed_destroy_.size();) {
+  // The due ones go in the order they were asked for; one pass closes the gaps they leave.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < delayed_destroy_.size(); ++i) {
     if (delayed_destroy_[i].due <= time_) {
       if (GameObject* o = delayed_destroy_[i].object.get()) destroy(o);
-      delayed_destroy_.erase(delayed_destroy_.begin() + static_cast<long>(i));
     } else {
-      ++i;
+      if (kept != i) delayed_destroy_[kept] = delayed_destroy_[i];
+      ++kept;
     }
   }
+  delayed_destroy_.erase(delayed_destroy_.begin() + static_cast<long>(kept),
+                         delayed_destroy_.end());
   if (pending_destroy_.empty() && pending_behaviour_destroy_.empty() && !lists_dirty_) return;
 
   // Hooks first, while every object is still whole. A hook may destroy more: the list grows.
@@ -452,12 +456,14 @@ void Engine::end_of_frame() {
     for (Behaviour* b : list) {
       if (b->state_.destroying) continue;
       b->state_.destroying = true;
+      note_dying_type(*b);
       if (b->state_.created) b->on_destroy();
     }
     doomed.push_back(root);
   }
   pending_destroy_.clear();
   for (Behaviour* b : pending_behaviour_destroy_) {
+    note_dying_type(*b);
     if (b->state_.enable_called) {
       b->state_.enable_called = false;
       b->on_disable();
@@ -465,10 +471,18 @@ void Engine::end_of_frame() {
     if (b->state_.created) b->on_destroy();
   }
 
-  // Then the lists, then the memory.
+  // Then the lists (of the classes that lost members: walking every list touches every
+  // behaviour), then the memory.
   auto dead = [](Behaviour* b) { return b->state_.destroying; };
-  for (std::size_t t = 0; t < store_.by_type_.size(); ++t)
+  auto sweep = [&](uint32_t t) {
     if (std::erase_if(store_.by_type_[t], dead) > 0) ++store_.by_type_version_[t];
+  };
+  if (lists_dirty_)
+    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t);
+  else
+    for (uint32_t t : dying_types_) sweep(t);
+  for (uint32_t t : dying_types_) type_dying_[t] = false;
+  dying_types_.clear();
   std::erase_if(live_, dead);
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
@@ -478,6 +492,14 @@ void Engine::end_of_frame() {
     if (root->handle_.index != 0) store_.release_tree(*root);
   store_.sweep_destroyed();
   lists_dirty_ = false;
+}
+
+void Engine::note_dying_type(const Behaviour& b) {
+  const uint32_t t = b.type().id;
+  if (t >= type_dying_.size()) type_dying_.resize(t + 1, false);
+  if (type_dying_[t]) return;
+  type_dying_[t] = true;
+  dying_types_.push_back(t);
 }
 
 void Engine::mark_destroying(GameObject& object) {

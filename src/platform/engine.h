@@ -184,7 +184,11 @@ class Engine {
   CrowdGrid& crowd_grid(const TypeInfo& type);
   // Counts changes of watched transforms (GameObject::watch).
   uint64_t watched_moves() const { return watched_moves_; }
-  void note_watched_move() { ++watched_moves_; }
+  uint64_t note_watched_move() { return ++watched_moves_; }
+  // A cache the game keeps with this engine: one of each class, made from the engine on first
+  // use and gone with it.
+  template <class T>
+  T& cache();
 
   // Invocations and routines (Behaviour forwards here).
   void invoke(Behaviour& owner, std::string_view op, float delay, float period, bool repeat);
@@ -207,6 +211,8 @@ class Engine {
   void run_updates(bool fixed);
   void end_of_frame();
   void mark_destroying(GameObject& object);
+  // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
+  void note_dying_type(const Behaviour& b);
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
   void stop_routines(Behaviour& b);
@@ -249,6 +255,11 @@ class Engine {
   std::vector<Behaviour*> live_;                         // update order (execution order, seq)
   std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
   uint64_t watched_moves_ = 0;
+  struct Cache {
+    const std::type_info* type;
+    std::unique_ptr<void, void (*)(void*)> object;
+  };
+  std::vector<Cache> caches_;
   std::vector<Behaviour*> pending_start_;
   std::vector<Behaviour*> start_scratch_;
   std::vector<GameObject*> pending_destroy_;
@@ -258,6 +269,8 @@ class Engine {
     double due;
   };
   std::vector<DelayedDestroy> delayed_destroy_;
+  std::vector<uint32_t> dying_types_;
+  std::vector<bool> type_dying_;
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).
@@ -324,6 +337,14 @@ template <class T>
 FindRange<T> Engine::find_all() {
   const TypeInfo* t = type_of<T>();
   return FindRange<T>(t ? &store_.by_type_[t->id] : nullptr);
+}
+
+template <class T>
+T& Engine::cache() {
+  for (Cache& c : caches_)
+    if (*c.type == typeid(T)) return *static_cast<T*>(c.object.get());
+  caches_.push_back({&typeid(T), {new T(*this), [](void* p) { delete static_cast<T*>(p); }}});
+  return *static_cast<T*>(caches_.back().object.get());
 }
 
 // Throws std::logic_error naming the class.

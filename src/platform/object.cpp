@@ -1,5 +1,7 @@
 #include "platform/object.h"
 
+#include <cstring>
+
 #include "platform/engine.h"
 #include "platform/physics2d.h"
 #include "platform/ui.h"
@@ -61,15 +63,16 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::note_watched() {
-  engine_->note_watched_move();
+  changed_at_ = engine_->note_watched_move();
 }
 
 void GameObject::set_position(Vec3 world) {
-  if (watch_) note_watched();
   if (laid_out()) {
+    if (watch_) note_watched();
     engine_->ui().set_pivot_world(*this, world);
     return;
   }
+  const Vec3 before = local_position_;
   if (!parent_) {
     local_position_ = world;
   } else {
@@ -79,6 +82,9 @@ void GameObject::set_position(Vec3 world) {
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     local_position_ = {div(unrot.x, s.x), div(unrot.y, s.y), div(unrot.z, s.z)};
   }
+  // Only a change counts: the physics step puts every body that was asked to move, and in a
+  // fight most of them stand where they stood.
+  if (watch_ && std::memcmp(&before, &local_position_, sizeof before) != 0) note_watched();
   if (!is_template_) engine_->physics().object_moved(*this);
 }
 

@@ -96,6 +96,9 @@ class GameObject {
   static constexpr uint8_t kWatchPosition = 1, kWatchFrame = 2;
   void watch(uint8_t what) { watch_ |= what; }
   uint8_t watched() const { return watch_; }
+  // The engine's count of watched changes (Engine::watched_moves()) at this object's own last
+  // one: what a cache computed when the count was higher already saw.
+  uint64_t changed_at() const { return changed_at_; }
 
   // Survives scene loads (with its children).
   void dont_destroy_on_load();
@@ -127,6 +130,7 @@ class GameObject {
   RectTransform* rect_ = nullptr;
   bool canvas_ = false;
   uint8_t watch_ = 0;
+  uint64_t changed_at_ = 0;
   double shown_at_ = -1e300;
 };
 

@@ -44,7 +44,7 @@ Behaviour* ObjectStore::attach_behaviour(GameObject& object, const TypeInfo& typ
   raw->state_ = {};
   raw->state_.seq = ++seq_;
   object.behaviours_.push_back(std::move(b));
-  if (object.watch_) engine_.note_watched_move();  // a rect transform may change where it stands
+  if (object.watch_) object.note_watched();  // a rect transform may change where it stands
   if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
   if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
@@ -56,7 +56,7 @@ Behaviour* ObjectStore::attach_behaviour(GameObject& object, const TypeInfo& typ
 }
 
 void ObjectStore::set_parent_raw(GameObject& child, GameObject* parent) {
-  if (child.watch_) engine_.note_watched_move();
+  if (child.watch_) child.note_watched();
   if (child.parent_) std::erase(child.parent_->children_, &child);
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
@@ -160,7 +160,7 @@ void ObjectStore::set_enabled_raw(Behaviour& b, bool enabled) {
 void ObjectStore::release_behaviour(Behaviour& b) {
   GameObject& o = b.game_object();
   if (o.rect_ == &b) o.rect_ = nullptr;
-  if (o.watch_) engine_.note_watched_move();
+  if (o.watch_) o.note_watched();
   handles_.release(b.handle_id().index);
   Behaviour* raw = &b;
   std::erase_if(o.behaviours_,

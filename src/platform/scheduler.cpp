@@ -28,21 +28,21 @@ void schedule(Routine::Handle h, double now, uint64_t frame) {
 }  // namespace
 
 void Scheduler::add(Behaviour& owner, const OpInfo& op, double due, float period, bool repeat) {
-  Entry e{owner.handle_id(), &op, due, period, repeat, false, ++seq_};
+  const HandleId& id = owner.handle_id();
+  if (id.index >= cancels_.size()) cancels_.resize(id.index + 1, 0);
+  Entry e{id, &op, due, period, repeat, false, ++seq_, cancels_[id.index]};
   (running_ ? added_ : entries_).push_back(e);
 }
 
 void Scheduler::cancel(Behaviour& owner) {
-  for (auto& e : entries_)
-    if (e.owner == owner.handle_id()) e.cancelled = true;
-  for (auto& e : added_)
-    if (e.owner == owner.handle_id()) e.cancelled = true;
+  const HandleId& id = owner.handle_id();
+  if (id.index < cancels_.size()) ++cancels_[id.index];
 }
 
 void Scheduler::run_due(double now) {
   due_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (!entries_[i].cancelled && entries_[i].due <= now) due_.push_back(i);
+    if (live(entries_[i]) && entries_[i].due <= now) due_.push_back(i);
   std::sort(due_.begin(), due_.end(), [&](std::size_t a, std::size_t b) {
     const Entry& x = entries_[a];
     const Entry& y = entries_[b];
@@ -51,7 +51,7 @@ void Scheduler::run_due(double now) {
   running_ = true;
   for (std::size_t i : due_) {
     Entry& e = entries_[i];
-    if (e.cancelled) continue;
+    if (!live(e)) continue;
     Behaviour* owner = live_owner(e.owner);
     if (!owner) {
       e.cancelled = true;
@@ -65,9 +65,9 @@ void Scheduler::run_due(double now) {
     e.op->call(*owner, none);
   }
   running_ = false;
-  std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
+  std::erase_if(entries_, [this](const Entry& e) { return !live(e); });
   for (auto& e : added_)
-    if (!e.cancelled) entries_.push_back(e);
+    if (live(e)) entries_.push_back(e);
   added_.clear();
 }
 
@@ -77,24 +77,24 @@ RoutineRunner::~RoutineRunner() {
 
 void RoutineRunner::add(Behaviour& owner, Routine::Handle h, double now, uint64_t frame) {
   schedule(h, now, frame);
-  Item item{owner.handle_id(), h, false};
+  const HandleId& id = owner.handle_id();
+  if (id.index >= stops_.size()) stops_.resize(id.index + 1, 0);
+  Item item{id, h, false, stops_[id.index]};
   (running_ ? added_ : items_).push_back(item);
 }
 
+// One step: the stopped routines are found and destroyed by the next run (a routine that stops
+// its own object is so destroyed once it has suspended).
 void RoutineRunner::stop(const Behaviour& owner) {
-  auto stop_in = [&](std::vector<Item>& list) {
-    for (auto& it : list) {
-      if (it.cancelled || !(it.owner == owner.handle_id())) continue;
-      it.cancelled = true;
-      // A routine that stops its own object is destroyed once it has suspended.
-      if (it.handle != current_) {
-        it.handle.destroy();
-        it.handle = {};
-      }
-    }
-  };
-  stop_in(items_);
-  stop_in(added_);
+  const HandleId& id = owner.handle_id();
+  if (id.index < stops_.size()) ++stops_[id.index];
+}
+
+void RoutineRunner::drop_stale(Item& it) {
+  if (it.cancelled || !stale(it)) return;
+  it.cancelled = true;
+  it.handle.destroy();
+  it.handle = {};
 }
 
 void RoutineRunner::stop_all() {
@@ -110,6 +110,7 @@ void RoutineRunner::run_due(double now, uint64_t frame) {
   const std::size_t n = items_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Item& it = items_[i];
+    drop_stale(it);
     if (it.cancelled) continue;
     if (!live_owner(it.owner)) {
       it.cancelled = true;
@@ -125,7 +126,7 @@ void RoutineRunner::run_due(double now, uint64_t frame) {
     h.resume();
     current_ = {};
     Item& after = items_[i];
-    if (h.done() || after.cancelled) {
+    if (h.done() || after.cancelled || stale(after)) {
       h.destroy();
       after.handle = {};
       after.cancelled = true;
@@ -136,6 +137,7 @@ void RoutineRunner::run_due(double now, uint64_t frame) {
   running_ = false;
   std::erase_if(items_, [](const Item& it) { return it.cancelled; });
   for (auto& it : added_) {
+    drop_stale(it);
     if (it.cancelled) continue;
     items_.push_back(it);
   }

@@ -31,8 +31,15 @@ class Scheduler {
     bool repeat;
     bool cancelled;
     uint64_t seq;
+    uint32_t cancels;  // the owner's cancel count when it was added
   };
+  // Cancelled on its own, or by a cancel of its owner since it was added.
+  bool live(const Entry& e) const { return !e.cancelled && e.cancels == cancels_[e.owner.index]; }
+
   std::vector<Entry> entries_;
+  // Per owner slot, how often its invocations were cancelled: a cancel is one step, not a walk
+  // over every entry.
+  std::vector<uint32_t> cancels_;
   std::vector<std::size_t> due_;
   uint64_t seq_ = 0;
   bool running_ = false;
@@ -54,8 +61,15 @@ class RoutineRunner {
     HandleId owner;
     Routine::Handle handle;
     bool cancelled;
+    uint32_t stops;  // the owner's stop count when it was added
   };
+  // Stopped by a stop of its owner since it was added: its frame still waits to be destroyed.
+  bool stale(const Item& it) const { return it.stops != stops_[it.owner.index]; }
+  // Destroys the frame of a stale item and marks it cancelled.
+  void drop_stale(Item& it);
+
   std::vector<Item> items_;
+  std::vector<uint32_t> stops_;  // per owner slot, as the scheduler's cancels
   std::vector<Item> added_;
   bool running_ = false;
   Routine::Handle current_;

@@ -82,7 +82,8 @@ Affine2 local_frame(const GameObject& o, Vec2 pivot_pos) {
 }  // namespace
 
 bool UiSystem::frame_of(const GameObject& o, UiFrame& out) const {
-  if (const Canvas* c = o.get_component<Canvas>()) {
+  // A laid-out element never had a canvas: no need to look for one.
+  if (const Canvas* c = o.laid_out() ? nullptr : o.get_component<Canvas>()) {
     out.canvas = c;
     out.canvas_object = &o;
     out.m = {};
