@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/address_set.h"
 #include "platform/handle.h"
 
 namespace lk {
@@ -56,7 +57,8 @@ class ObjectStore {
   // Destruction, driven by the engine's end of frame.
   void release_behaviour(Behaviour& b);
   void release_tree(GameObject& object);
-  void sweep_destroyed();
+  // Drops the objects being destroyed, all of them in `gone`.
+  void sweep_destroyed(const AddressSet& gone);
   void clear();
 
   Engine& engine_;
