@@ -291,7 +291,6 @@ void Engine::destroy(GameObject* object, float delay) {
 void Engine::destroy(Behaviour* b) {
   if (!b || b->state_.destroying) return;
   b->state_.destroying = true;
-  note_dying(*b);
   scheduler_.cancel(*b);
   routines_.stop(*b);
   pending_behaviour_destroy_.push_back(b);
@@ -467,13 +466,14 @@ void Engine::end_of_frame() {
     for (Behaviour* b : list) {
       if (b->state_.destroying) continue;
       b->state_.destroying = true;
-      note_dying(*b);
+      note_dying_type(*b);
       if (b->state_.created) b->on_destroy();
     }
     doomed.push_back(root);
   }
   pending_destroy_.clear();
   for (Behaviour* b : pending_behaviour_destroy_) {
+    note_dying_type(*b);
     if (b->state_.enable_called) {
       b->state_.enable_called = false;
       b->on_disable();
@@ -481,11 +481,9 @@ void Engine::end_of_frame() {
     if (b->state_.created) b->on_destroy();
   }
 
-  // Then the lists, then the memory. Only the lists of classes that lost members are walked, and
-  // the dead are known by address: in a big scene reading every entry is what costs.
-  auto dead = [this](Behaviour* b) {
-    return lists_dirty_ ? b->state_.destroying : dying_behaviours_.contains(b);
-  };
+  // Then the lists (of the classes that lost members: walking every list touches every
+  // behaviour), then the memory.
+  auto dead = [](Behaviour* b) { return b->state_.destroying; };
   auto sweep = [&](uint32_t t) {
     if (std::erase_if(store_.by_type_[t], dead) > 0) ++store_.by_type_version_[t];
   };
@@ -502,14 +500,11 @@ void Engine::end_of_frame() {
   pending_behaviour_destroy_.clear();
   for (GameObject* root : doomed)
     if (root->handle_.index != 0) store_.release_tree(*root);
-  store_.sweep_destroyed(dying_objects_);
-  dying_behaviours_.clear();
-  dying_objects_.clear();
+  store_.sweep_destroyed();
   lists_dirty_ = false;
 }
 
-void Engine::note_dying(const Behaviour& b) {
-  dying_behaviours_.insert(&b);
+void Engine::note_dying_type(const Behaviour& b) {
   const uint32_t t = b.type().id;
   if (t >= type_dying_.size()) type_dying_.resize(t + 1, false);
   if (type_dying_[t]) return;
@@ -521,7 +516,6 @@ void Engine::mark_destroying(GameObject& object) {
   for (GameObject* c : object.children_) mark_destroying(*c);
   if (object.destroying_) return;
   object.destroying_ = true;
-  dying_objects_.insert(&object);
   for (auto& b : object.behaviours_) {
     scheduler_.cancel(*b);
     routines_.stop(*b);

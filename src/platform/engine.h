@@ -12,7 +12,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/address_set.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 #include "platform/log.h"
@@ -199,8 +198,8 @@ class Engine {
   void run_updates(bool fixed);
   void end_of_frame();
   void mark_destroying(GameObject& object);
-  // Keeps a behaviour that goes at this end of frame, and its class, whose list is then swept.
-  void note_dying(const Behaviour& b);
+  // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
+  void note_dying_type(const Behaviour& b);
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
   void stop_routines(Behaviour& b);
@@ -259,7 +258,6 @@ class Engine {
   std::vector<DelayedDestroy> delayed_destroy_;
   std::vector<uint32_t> dying_types_;
   std::vector<bool> type_dying_;
-  AddressSet dying_behaviours_, dying_objects_;  // marked destroying, not yet swept
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).

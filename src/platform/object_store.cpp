@@ -167,10 +167,9 @@ void ObjectStore::release_behaviour(Behaviour& b) {
                 [raw](const std::unique_ptr<Behaviour>& p) { return p.get() == raw; });
 }
 
-void ObjectStore::sweep_destroyed(const AddressSet& gone) {
-  std::erase_if(objects_, [&](GameObject* o) { return gone.contains(o); });
-  std::erase_if(live_,
-                [&](const std::unique_ptr<GameObject>& o) { return gone.contains(o.get()); });
+void ObjectStore::sweep_destroyed() {
+  std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
+  std::erase_if(live_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
 }
 
 void ObjectStore::clear() {

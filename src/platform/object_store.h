@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/address_set.h"
 #include "platform/handle.h"
 
 namespace lk {
@@ -57,8 +56,7 @@ class ObjectStore {
   // Destruction, driven by the engine's end of frame.
   void release_behaviour(Behaviour& b);
   void release_tree(GameObject& object);
-  // Drops the objects being destroyed, all of them in `gone`.
-  void sweep_destroyed(const AddressSet& gone);
+  void sweep_destroyed();
   void clear();
 
   Engine& engine_;
