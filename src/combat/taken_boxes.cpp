@@ -63,7 +63,7 @@ void TakenBoxes::refresh() {
     const bool lost = lists != lists_ && add_new();
     if (lost || moves_changed)
       for (uint32_t i = 0; i < members_.size(); ++i)
-        if (members_[i].live) check(i, moves_changed);
+        if (members_[i].live) check(i, lost, moves_changed);
     if (live_ > grid_.room()) rebuild();
   }
   built_ = true;
@@ -155,13 +155,17 @@ void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
 
 // Drops a member that is gone; finds its box again when its object or an ancestor changed, by
 // its root's new position alone when nothing else did.
-void TakenBoxes::check(uint32_t i, bool moves_changed) {
+void TakenBoxes::check(uint32_t i, bool lost, bool moves_changed) {
   Member& m = members_[i];
-  if (!m.owner_id.get() || !m.text_id.get()) {
+  // An owner goes only with its class's list; a label only with a watched change.
+  if ((lost && !m.owner_id.get()) || (moves_changed && !m.text_id.get())) {
     remove(i);
     return;
   }
   if (!moves_changed) return;
+  // A change anywhere below the root marks the root too: an unchanged root, an unchanged chain.
+  const auto* root = static_cast<const GameObject*>(m.root_id.get());
+  if (root && !m.deep && root->changed_at() <= m.found_at) return;
   if (m.deep || m.depth == 0) {
     find_box(i);
     return;
@@ -201,6 +205,7 @@ void TakenBoxes::find_box(uint32_t i, const WorldBox* found, const BoxBeforeRoot
       m.chain[m.depth++] = p;
     else
       m.deep = true;
+    m.root_id = p->handle_id();
   }
   if (found && kept) {
     m.box = *found;

@@ -43,7 +43,7 @@ class TakenBoxes {
   static constexpr std::size_t kKeptChain = 6;  // deeper members are found again at every change
   static constexpr std::size_t kClasses = 6;
   struct Member {
-    HandleId owner_id, text_id;
+    HandleId owner_id, text_id, root_id;
     const Behaviour* owner = nullptr;  // the damage text or the health that shows the label
     const Text* text = nullptr;
     WorldBox box{};
@@ -63,7 +63,7 @@ class TakenBoxes {
   template <class T>
   bool add_class(std::size_t c);
   void add(const Behaviour& owner, const Text& text, bool is_text);
-  void check(uint32_t i, bool moves_changed);
+  void check(uint32_t i, bool lost, bool moves_changed);
   void find_box(uint32_t i, const WorldBox* found = nullptr, const BoxBeforeRoot* kept = nullptr);
   bool only_root_moved(const Member& m) const;
   void remove(uint32_t i);

@@ -50,35 +50,7 @@ GameObject& canvas_root(GameObject& self) {
   if (!self.get_component<Canvas>() && parent && parent->get_component<Canvas>()) return *parent;
   return self;
 }
-// Lifts a damage text by whole steps until it covers no box that `taken` holds. True when `mine`
-// (and `kept`) is then the box of its object as it stands.
-bool lift_clear(FloatingText& self, TakenBoxes& taken, WorldBox& mine, BoxBeforeRoot& kept) {
-  Engine& e = self.engine();
-  RectTransform* r = self.rectTransform.get();
-  UiFrame f;
-  GameObject& o = self.game_object();
-  if (!r || !e.ui().frame_of(o, f) || !box_of(e, o, mine, &kept)) return false;
-  taken.refresh();
-  const float pitch = (f.rect_max.y - f.rect_min.y) * o.local_scale().y * kStackPitch;
-  float lift = 0;
-  bool found = true;
-  for (int i = 0; i < kMostStacked && taken.covers_any(mine, self); ++i) {
-    lift += pitch;
-    r->anchoredPosition = {r->anchoredPosition.x, r->anchoredPosition.y + pitch};
-    if (!box_of(e, o, mine, &kept)) {
-      found = false;
-      break;
-    }
-  }
-  // The wrap moves with a lifted text, so it still rises its whole life.
-  self.MaxHorizontalPosition += lift;
-  self.MinHorizontalPosition += lift;
-  return found;
-}
 
-}  // namespace
-
-namespace {
 // GameObject::transform_point, one level after another, so that the point can be kept as it
 // stands before the root adds its position. `plain` turns false where a laid-out level is met.
 Vec3 to_world(const GameObject& from, Vec3 v, Vec3& before_root, bool& plain) {
@@ -106,6 +78,33 @@ const GameObject& root_of(const GameObject& o) {
   while (g->parent()) g = g->parent();
   return *g;
 }
+
+// Lifts a damage text by whole steps until it covers no box that `taken` holds. True when `mine`
+// (and `kept`) is then the box of its object as it stands.
+bool lift_clear(FloatingText& self, TakenBoxes& taken, WorldBox& mine, BoxBeforeRoot& kept) {
+  Engine& e = self.engine();
+  RectTransform* r = self.rectTransform.get();
+  UiFrame f;
+  GameObject& o = self.game_object();
+  if (!r || !e.ui().frame_of(o, f) || !box_of(e, o, mine, &kept)) return false;
+  taken.refresh();
+  const float pitch = (f.rect_max.y - f.rect_min.y) * o.local_scale().y * kStackPitch;
+  float lift = 0;
+  bool found = true;
+  for (int i = 0; i < kMostStacked && taken.covers_any(mine, self); ++i) {
+    lift += pitch;
+    r->anchoredPosition = {r->anchoredPosition.x, r->anchoredPosition.y + pitch};
+    if (!box_of(e, o, mine, &kept)) {
+      found = false;
+      break;
+    }
+  }
+  // The wrap moves with a lifted text, so it still rises its whole life.
+  self.MaxHorizontalPosition += lift;
+  self.MinHorizontalPosition += lift;
+  return found;
+}
+
 }  // namespace
 
 bool box_of(Engine& e, const GameObject& o, WorldBox& out) {

@@ -276,6 +276,7 @@ void Engine::destroy(GameObject* object, float delay) {
 void Engine::destroy(Behaviour* b) {
   if (!b || b->state_.destroying) return;
   b->state_.destroying = true;
+  note_dying_type(*b);
   scheduler_.cancel(*b);
   routines_.stop(*b);
   pending_behaviour_destroy_.push_back(b);
@@ -463,7 +464,6 @@ void Engine::end_of_frame() {
   }
   pending_destroy_.clear();
   for (Behaviour* b : pending_behaviour_destroy_) {
-    note_dying_type(*b);
     if (b->state_.enable_called) {
       b->state_.enable_called = false;
       b->on_disable();

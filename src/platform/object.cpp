@@ -63,7 +63,8 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::note_watched() {
-  changed_at_ = engine_->note_watched_move();
+  const uint64_t now = engine_->note_watched_move();
+  for (GameObject* o = this; o; o = o->parent_) o->changed_at_ = now;
 }
 
 void GameObject::set_position(Vec3 world) {

@@ -96,8 +96,9 @@ class GameObject {
   static constexpr uint8_t kWatchPosition = 1, kWatchFrame = 2;
   void watch(uint8_t what) { watch_ |= what; }
   uint8_t watched() const { return watch_; }
-  // The engine's count of watched changes (Engine::watched_moves()) at this object's own last
-  // one: what a cache computed when the count was higher already saw.
+  // The engine's count of watched changes (Engine::watched_moves()) at the last one of this
+  // object or of a watched object below it: what a cache computed when the count was higher
+  // already saw.
   uint64_t changed_at() const { return changed_at_; }
 
   // Survives scene loads (with its children).

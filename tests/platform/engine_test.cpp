@@ -153,6 +153,29 @@ TEST(EngineDestroy, DestroyingOneBehaviourKeepsTheObject) {
   EXPECT_EQ(a->get_component<Probe>(), a->get_component<LateProbe>());
 }
 
+// The per-class lists lose exactly the destroyed (an object's behaviours, a behaviour destroyed
+// alone); a class that lost none keeps its list as it was.
+TEST(EngineDestroy, TheDestroyedLeaveTheirClassesListsAndNoOtherListChanges) {
+  World w;
+  w->start("Start");
+  w.frames(1);
+  auto labels = [&](auto range) {
+    Lines out;
+    for (auto* p : range) out.push_back(p->label);
+    return out;
+  };
+  const TypeInfo& early = *type_of<EarlyProbe>();
+  const uint64_t early_before = w->instances_version(early);
+  w->destroy(w.find("B")->get_component<Probe>());
+  w->destroy(w.find("Thing1"));
+  w.frames(1);
+  EXPECT_EQ(labels(w->find_all<Probe>()), (Lines{"a", "keeper"}));
+  EXPECT_EQ(labels(w->find_all<LateProbe>()), (Lines{"a-late"}));
+  EXPECT_EQ(w->instances_version(early), early_before);
+  for (const TypeInfo* t : {type_of<Probe>(), type_of<LateProbe>(), &early})
+    for (Behaviour* b : w->instances(*t)) EXPECT_FALSE(b->state().destroying) << t->name;
+}
+
 TEST(EngineClone, RemapsReferencesInsideAndKeepsOutsideOnes) {
   World w;
   w->start("Start");
