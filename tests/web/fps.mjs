@@ -4,10 +4,13 @@
 // first seconds (the level's loading) are left out. With --profile FILE the sampling profiler
 // watches the measured seconds of the first run at each rate, written as FILE-<rate>x.cpuprofile
 // (chromium's format), and its heaviest functions by their own time are printed.
+// With --sites A,B the pages of several builds (their site folders) take turns as well, so that
+// a before and an after are measured side by side.
 // Usage: node fps.mjs --args 'GAME OPTIONS' --rates 1,4,6 --runs 3 [--skip S] [--profile FILE]
-// Prints one JSON line per run: {"rate": 4, "run": 1, "fps": 57.3, "frames": 1234, ...}
+//                     [--sites DIR,DIR]
+// Prints one JSON line per run: {"site": DIR, "rate": 4, "run": 1, "fps": 57.3, ...}
 import { writeFileSync } from 'node:fs';
-import { browser, open, serve } from './browser.mjs';
+import { browser, open, serve, site } from './browser.mjs';
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -19,6 +22,7 @@ const rates = option('--rates', '1,4,6').split(',').map(Number);
 const runs = Number(option('--runs', '3'));
 const skipMs = Number(option('--skip', '4')) * 1000;
 const profile = option('--profile', '');
+const sites = option('--sites', site).split(',');
 
 // Every animation frame's time, kept by the page from before the game's script runs.
 function countFrames() {
@@ -48,7 +52,7 @@ function heaviest(cpuProfile, count = 15) {
     .map(([name, ms]) => ({ name, ms: Math.round(ms), share: ms / total }));
 }
 
-async function measure(b, server, rate, run) {
+async function measure(b, server, rate, run, name) {
   const page = await b.context.newPage();
   const printed = [];
   page.on('console', (m) => printed.push(m.text()));
@@ -57,7 +61,7 @@ async function measure(b, server, rate, run) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await open(page, server.url, args);
   const started = await page.evaluate(() => window.lanekeepPage.firstFrameMs);
-  const profiling = profile && run === 1;
+  const profiling = profile && run === 1 && sites.length === 1;
   if (profiling) {
     await page.waitForFunction((at) => performance.now() >= at, started + skipMs,
       { timeout: 600000, polling: 100 });
@@ -82,7 +86,7 @@ async function measure(b, server, rate, run) {
   const seen = times.filter((t) => t >= started + skipMs && t <= ended);
   const frames = seen.length - 1;
   const spanMs = frames > 0 ? seen[seen.length - 1] - seen[0] : 0;
-  const figures = { rate, run, code, frames, seconds: spanMs / 1000,
+  const figures = { site: name, rate, run, code, frames, seconds: spanMs / 1000,
     fps: spanMs > 0 ? frames / (spanMs / 1000) : 0 };
   for (const line of printed) {
     const m = /^(frame ms median|frame ms p95|longest frame ms): ([0-9.]+)$/.exec(line);
@@ -94,14 +98,18 @@ async function measure(b, server, rate, run) {
   return figures;
 }
 
-const server = await serve();
+const servers = [];
+for (const folder of sites) servers.push(await serve(folder));
 const b = await browser({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
 try {
-  // Rates take turns, so that a busier moment of the machine falls on all of them alike.
+  // Rates and sites take turns, so that a busier moment of the machine falls on all alike.
   for (let run = 1; run <= runs; run++)
     for (const rate of rates)
-      process.stdout.write(JSON.stringify(await measure(b, server, rate, run)) + '\n');
+      for (let i = 0; i < sites.length; i++) {
+        const figures = await measure(b, servers[i], rate, run, sites[i]);
+        process.stdout.write(JSON.stringify(figures) + '\n');
+      }
 } finally {
   await b.close();
-  server.stop();
+  for (const s of servers) s.stop();
 }

@@ -12,7 +12,7 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // clang-format off
 // The RGBA pixels straight from the game's memory (a new view when that memory has grown), onto
-// the canvas at its top left, as SDL's window surface is put there. The frame is opaque, and so
+// the whole canvas. The frame is opaque, and so
 // is the canvas: the browser need not blend it over the page.
 EM_JS(void, put_on_canvas, (const void* pixels, int w, int h), {
   var canvas = Module["canvas"];
@@ -24,6 +24,12 @@ EM_JS(void, put_on_canvas, (const void* pixels, int w, int h), {
     f.image = null;
   }
   if (!f.ctx) return;
+  // SDL sizes the canvas in the screen's pixels (twice the page's on many phones): the frame is
+  // the page's size, and the canvas, kept at that size, is stretched over its place.
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
   if (!f.image || f.buffer !== HEAPU8.buffer || f.pixels !== pixels || f.w !== w || f.h !== h) {
     f.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
     f.buffer = HEAPU8.buffer;
