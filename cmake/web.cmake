@@ -91,6 +91,12 @@ set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_PAGE_PRE_JS}
 target_link_options(lanekeep_site PRIVATE -sENVIRONMENT=web
   "SHELL:--preload-file ${LK_WEB_CONTENT}@/assets"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_js_helpers.txt)
+# Function names kept in the page's .wasm for chromium's profiler (scripts/web_fps --profile);
+# off for the page people load, which they would only make bigger.
+option(LK_WEB_PROFILING "Keep function names in the page's .wasm" OFF)
+if(LK_WEB_PROFILING)
+  target_link_options(lanekeep_site PRIVATE --profiling-funcs)
+endif()
 # A new content root packs anew.
 set_property(TARGET lanekeep_site APPEND PROPERTY LINK_DEPENDS ${LK_WEB_CONTENT}.stamp)
 # The process's exit code and output, and the machine's files for --dump and --prefs.

@@ -51,7 +51,8 @@ std::string choose_renderer(const RendererFacts& f) {
 
 bool is_software_gl(std::string_view gl_renderer) {
   std::string r = lower(gl_renderer);
-  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr"})
+  for (const char* soft :
+       {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr", "swiftshader"})
     if (r.find(soft) != std::string::npos) return true;
   return false;
 }

@@ -37,7 +37,8 @@ struct RendererFacts {
 // every OpenGL driver is a software rasteriser, far slower than the library's own software
 // renderer, so that one is taken.
 std::string choose_renderer(const RendererFacts& facts);
-// True for the GL_RENDERER strings of software rasterisers (llvmpipe, softpipe, swrast...).
+// True for the GL_RENDERER strings of software rasterisers (llvmpipe, softpipe, swrast, a
+// browser's SwiftShader...).
 bool is_software_gl(std::string_view gl_renderer);
 
 // The sound drivers worth trying, in the library's order. Without a sound card only a sound

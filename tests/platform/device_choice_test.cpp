@@ -68,7 +68,10 @@ TEST(DeviceChoice, SoftwareRendererWithoutAGpu) {
 
 TEST(DeviceChoice, RecognisesSoftwareRasterisers) {
   for (const char* soft :
-       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast",
+        // A browser's WebGL without a GPU.
+        "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+        "driver)"})
     EXPECT_TRUE(is_software_gl(soft)) << soft;
   for (const char* gpu :
        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2",

@@ -37,10 +37,11 @@ async function freePort() {
   });
 }
 
-// The page served on localhost by the project's own script; stop() ends it.
-export async function serve() {
+// The page served on localhost by the project's own script (another build's site folder when
+// given); stop() ends it.
+export async function serve(folder = site) {
   const port = await freePort();
-  const child = spawn(join(root, 'scripts', 'serve_web'), ['--port', String(port), '--site', site],
+  const child = spawn(join(root, 'scripts', 'serve_web'), ['--port', String(port), '--site', folder],
     { stdio: ['ignore', 'ignore', 'pipe'] });
   let said = '';
   child.stderr.on('data', (d) => { said += d; });

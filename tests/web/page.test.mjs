@@ -55,6 +55,11 @@ test('taps go from the menu to an archer in level 1; back and a hidden page paus
 
     const shot = await page.screenshot({ path: join(out, 'phone.png') });
     assert.ok(coloursShown(shot) > 50, 'the canvas shows next to nothing');
+    // The picture fills the screen at twice the pixels too, out to its far corner.
+    const { width, height } = page.viewportSize();
+    const corner = await page.screenshot({
+      clip: { x: width / 2, y: height / 2, width: width / 2, height: height / 2 } });
+    assert.ok(coloursShown(corner) > 10, 'the picture leaves the far corner of the screen empty');
 
     // The back gesture is the back key: Escape, which pauses a battle.
     await page.goBack();

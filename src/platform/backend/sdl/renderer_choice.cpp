@@ -8,6 +8,10 @@
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace lk::sdl {
 
 namespace {
@@ -22,9 +26,36 @@ bool env_true(const char* name) {
   return v && *v && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0;
 }
 
-// Looks for the device nodes a GPU driver makes; without one, GL is a software rasteriser.
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// The browser's WebGL renderer by its real name (a throw-away canvas's, so that the game's own
+// canvas keeps the choice of its kind of context), "" without WebGL.
+EM_JS(void, webgl_renderer, (char* out, int size), {
+  var name = "";
+  try {
+    var gl = document.createElement("canvas").getContext("webgl");
+    if (gl) {
+      var info = gl.getExtension("WEBGL_debug_renderer_info");
+      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+      var lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+    }
+  } catch (e) {
+    name = "";
+  }
+  stringToUTF8(name, out, size);
+});
+// clang-format on
+#endif
+
+// Looks for the device nodes a GPU driver makes; without one, GL is a software rasteriser. In
+// the browser, WebGL drawn by the CPU (a browser without a GPU) counts as none.
 bool gpu_device() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#ifdef __EMSCRIPTEN__
+  char name[256] = "";
+  webgl_renderer(name, sizeof name);
+  return name[0] != '\0' && !is_software_gl(name);
+#elif defined(__linux__) && !defined(__ANDROID__)
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists("/dev/nvidiactl", ec)) return true;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/page_frame.h"
 #include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/prepared_pictures.h"
 #include "platform/backend/sdl/renderer_choice.h"
@@ -78,7 +79,7 @@ class SdlWindow final : public Window {
       SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
     }
     if (software_) {
-      paint_software(list);
+      if (paint_software(list)) return;
     } else {
       hand_over_prepared();
       painter_->paint(list);
@@ -256,10 +257,14 @@ class SdlWindow final : public Window {
     out.events.push_back(e);
   }
 
-  // One set of caches at a time: switching between the two ways starts them afresh.
-  void paint_software(const DrawList& list) {
+  // One set of caches at a time: switching between the two ways starts them afresh. True when
+  // the frame is on the screen already (the page's).
+  bool paint_software(const DrawList& list) {
     SDL_Surface* pixels = SDL_GetWindowSurface(window_);
     if (pixels && pixels->w == list.width && pixels->h == list.height) {
+#ifdef __EMSCRIPTEN__
+      return paint_page_frame(list);
+#endif
       offscreen_.reset();
       if (frame_) SDL_DestroyTexture(frame_);
       frame_ = nullptr;
@@ -268,13 +273,37 @@ class SdlWindow final : public Window {
       hand_over_prepared();
       painter_->paint(list);
       after_paint();
-      return;
+      return false;
     }
     painter_.reset();
     hand_over_prepared();
     if (!offscreen_) offscreen_ = std::make_unique<sdl::SdlSoftwareCanvas>(log_);
     offscreen_->draw(list);
     show_offscreen();
+    return false;
+  }
+
+  // The page paints into a frame of its own, in the pictures' order, and shows it itself (see
+  // page_frame.h).
+  bool paint_page_frame(const DrawList& list) {
+    offscreen_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (!page_frame_.fits(list.width, list.height)) {
+      painter_.reset();  // it drew with the old frame's renderer
+      if (!page_frame_.fit(list.width, list.height)) {
+        log_.error("the page's frame could not be made: " + sdl::error_text());
+        return false;
+      }
+    }
+    if (!painter_)
+      painter_ =
+          std::make_unique<sdl::Painter>(page_frame_.renderer(), page_frame_.surface(), log_);
+    hand_over_prepared();
+    painter_->paint(list);
+    after_paint();
+    page_frame_.show();
+    return true;
   }
 
   // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
@@ -339,6 +368,7 @@ class SdlWindow final : public Window {
   bool software_;
   std::unique_ptr<sdl::Painter> painter_;
   std::unique_ptr<sdl::SdlSoftwareCanvas> offscreen_;
+  sdl::PageFrame page_frame_;  // the page's only
   sdl::PreparedPictures prepared_;
   std::atomic<bool> scene_coming_{false};  // set by a loader's worker
   bool slicing_ = false;                   // a load without a worker is preparing pictures
