@@ -173,6 +173,9 @@ void GameRun::open_window() {
                                                      std::size_t first) {
       return w->prepare_some(files, first);
     };
+    cfg_.prepare_first_frame = [w = window_.get()](const DrawList& list) {
+      w->prepare_first_frame(list);
+    };
   }
   if (replay_) cfg_.advert_countdown = replay_->recording().advert_countdown;
   audio_log_.echo_info = o_.verbose;

@@ -51,6 +51,9 @@ class Window {
                                    std::size_t first) {
     return picture_files.size() - first;
   }
+  // A coming scene's first frame as it will most likely look (its world sprites; see
+  // EngineConfig::prepare_first_frame): its big pictures' copies may be made ahead.
+  virtual void prepare_first_frame(const DrawList& /*list*/) {}
   // The display's refresh rate in Hz, 0 when it cannot be known.
   virtual double refresh_hz() const { return 0; }
 };

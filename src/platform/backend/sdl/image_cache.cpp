@@ -186,6 +186,9 @@ const Image* ImageCache::adopt_unheld(const std::string& path, int w, int h) {
     sprite.image.dropped = true;
     sprite.waiting = true;
     it = sprites_.emplace(path, sprite).first;
+  } else if (it->second.image.surface && !it->second.keep) {
+    // Decoded whole ahead, before its copy was known: the copy comes from the file instead.
+    free_pixels(it->second.image);
   }
   return &it->second.image;
 }

@@ -90,7 +90,8 @@ class SdlWindow final : public Window {
   void prepare(const std::vector<std::string>& picture_files) override {
     prepared_.ask();
     scene_coming_ = true;
-    prepared_.prepare(picture_files);
+    if (software_) prepared_.hold_decoded();  // until prepare_first_frame
+    prepared_.prepare(picture_files, software_);
   }
 
   std::size_t prepare_some(const std::vector<std::string>& picture_files,
@@ -98,12 +99,25 @@ class SdlWindow final : public Window {
     if (!slicing_) {  // a new load: the painter lets go of what the coming scene hides first
       prepared_.ask();
       scene_coming_ = true;
+      if (software_) prepared_.hold_decoded();
       slicing_ = true;
       return 0;
     }
     std::size_t taken = prepared_.prepare_some(picture_files, first);
     if (first + taken >= picture_files.size()) slicing_ = false;
     return taken;
+  }
+
+  // Only the software painter draws big pictures from copies cut to the view.
+  void prepare_first_frame(const DrawList& list) override {
+    if (!software_) return;
+    std::vector<std::pair<std::string, sdl::Shape>> looks;
+    for (const DrawCommand& c : list.commands) {
+      sdl::Shape look;
+      if (sdl::Painter::big_look(c, list.width, list.height, look))
+        looks.emplace_back(c.asset, look);
+    }
+    prepared_.bake_ahead(std::move(looks));
   }
 
   double refresh_hz() const override {
@@ -279,6 +293,7 @@ class SdlWindow final : public Window {
 
   // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
   void hand_over_prepared() {
+    prepared_.wait_baked();
     if (scene_coming_.exchange(false)) {
       if (painter_) painter_->expect_new_scene();
       frames_to_clear_ = painter_ ? kFramesToClear : 0;
