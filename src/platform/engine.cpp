@@ -623,6 +623,7 @@ void Engine::build_reported_load() {
   } catch (const std::exception& e) {
     p.build_error = e.what();
   }
+  content_->drop_read_ahead();
   if (!config_.prepare_first_frame) return;
   if (p.build_error.empty()) build_scene_draw_list(*this, p.roots, first);
   config_.prepare_first_frame(first);  // an empty list when broken: nothing to make ahead
