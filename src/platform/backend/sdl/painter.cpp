@@ -48,17 +48,20 @@ void Painter::paint(const DrawList& list) {
   ++frame_;
   view_w_ = list.width;
   view_h_ = list.height;
-  SDL_Color clear = to_sdl(list.clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (list.scene != scene_ && scene_ != -1) let_go_before(list);
   // Whatever lies under an opaque command over the whole view is never seen.
   std::size_t first = list.commands.size();
   while (first > 0 && !covers_view(list.commands[first - 1])) --first;
   covered_ = first > 0;
   if (!covered_) first = 1;
+  // Pixels painted into directly need no clearing where such a command paints them all.
+  if (!covered_ || !target_) {
+    SDL_Color clear = to_sdl(list.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   preload_sprites(list, first - 1);
   for (std::size_t i = first - 1; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
