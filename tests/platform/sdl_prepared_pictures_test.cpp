@@ -1,7 +1,6 @@
 // Pictures prepared for a coming scene. A load without a worker prepares its big pictures a
 // frame's share at a time: nothing until the painter has let go of what the coming scene hides,
 // then the small files passed over up to one big picture, which is decoded.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/prepared_pictures.h"
+#include "support/png_io.h"
 
 namespace lk::sdl {
 namespace {
@@ -30,7 +30,7 @@ class PreparedPicturesTest : public ::testing::Test {
     EXPECT_NE(s, nullptr);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 30, 120, 200));
     std::string path = (dir / name).string();
-    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(lk::test::save_png(s, path.c_str()), 0) << SDL_GetError();
     SDL_FreeSurface(s);
     return path;
   }
