@@ -32,9 +32,11 @@ class Window {
  public:
   // Opens a resizable, high-DPI aware window of the logical size; nullptr with a logged reason
   // when no display can be opened, or only one that nobody sees (SDL's offscreen and dummy
-  // drivers, unless SDL_VIDEODRIVER names them).
+  // drivers, unless SDL_VIDEODRIVER names them). The big ones of `pictures` are decoded while
+  // it opens, for its first frame.
   static std::unique_ptr<Window> open(const std::string& title, int logical_width,
-                                      int logical_height, Log& log);
+                                      int logical_height, Log& log,
+                                      const std::vector<std::string>& pictures = {});
   virtual ~Window() = default;
   // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
   virtual void poll(InputFrame& out) = 0;

@@ -67,6 +67,16 @@ void PreparedPictures::prepare(const std::vector<std::string>& files, bool all) 
   }
 }
 
+void PreparedPictures::prepare_now(const std::vector<std::string>& files) {
+  for (const std::string& file : files)
+    if (int w = 0, h = 0; is_big(file, w, h)) prepare_big(file, w, h);
+}
+
+void PreparedPictures::adopt(std::vector<std::pair<std::string, ImageCache::Decoded>> decoded) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& d : decoded) ready_.push_back(std::move(d));
+}
+
 std::size_t PreparedPictures::prepare_some(const std::vector<std::string>& files,
                                            std::size_t first) {
   {

@@ -45,6 +45,10 @@ class PreparedPictures {
   // go (or kMaxWait after ask), takes files from `first` up to and including one big picture
   // and decodes that one; returns how many it took, 0 while it waits.
   std::size_t prepare_some(const std::vector<std::string>& files, std::size_t first);
+  // Decodes the big ones of `files` at once, without waiting for the painter; any thread.
+  void prepare_now(const std::vector<std::string>& files);
+  // Takes what another instance decoded, for take.
+  void adopt(std::vector<std::pair<std::string, ImageCache::Decoded>> decoded);
   // What prepare decodes is kept back from take until bake_ahead: its copies are made from it.
   // Any thread.
   void hold_decoded();

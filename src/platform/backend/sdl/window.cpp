@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/backend/sdl/software_canvas.h"
 #include "platform/input_events.h"
 #include "platform/log.h"
+#include "platform/threads.h"
 #include "platform/video.h"
 
 namespace lk {
@@ -31,6 +33,30 @@ std::string key_name(SDL_Keycode key) {
   const char* name = SDL_GetKeyName(key);
   return name ? name : "";
 }
+
+// The first frame's big pictures, decoded on a thread of their own while the window opens
+// (where there are threads).
+class EarlyPictures {
+ public:
+  explicit EarlyPictures(const std::vector<std::string>& files) {
+    if (!files.empty() && kThreads)
+      thread_ = std::thread([this, files] { pictures_.prepare_now(files); });
+  }
+  ~EarlyPictures() { wait(); }
+  EarlyPictures(const EarlyPictures&) = delete;
+  EarlyPictures& operator=(const EarlyPictures&) = delete;
+  std::vector<std::pair<std::string, sdl::ImageCache::Decoded>> take() {
+    wait();
+    return pictures_.take();
+  }
+
+ private:
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+  sdl::PreparedPictures pictures_;
+  std::thread thread_;
+};
 
 class SdlWindow final : public Window {
  public:
@@ -106,6 +132,11 @@ class SdlWindow final : public Window {
     std::size_t taken = prepared_.prepare_some(picture_files, first);
     if (first + taken >= picture_files.size()) slicing_ = false;
     return taken;
+  }
+
+  // Pictures decoded while the window opened, for its first frame.
+  void adopt_early(std::vector<std::pair<std::string, sdl::ImageCache::Decoded>> decoded) {
+    prepared_.adopt(std::move(decoded));
   }
 
   // Only the software painter draws big pictures from copies cut to the view.
@@ -371,7 +402,8 @@ class SdlWindow final : public Window {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int logical_width,
-                                     int logical_height, Log& log) {
+                                     int logical_height, Log& log,
+                                     const std::vector<std::string>& pictures) {
   if (logical_width <= 0 || logical_height <= 0) {
     log.error("window size " + std::to_string(logical_width) + "x" +
               std::to_string(logical_height) + " is not positive");
@@ -392,6 +424,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
     log.warning("no display (" + why + ")");
     return nullptr;
   }
+  EarlyPictures early(pictures);
   if (std::string drivers = video_drivers_to_try(facts); !drivers.empty())
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -424,8 +457,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
     return nullptr;
   }
   SDL_RenderSetLogicalSize(renderer, logical_width, logical_height);
-  return std::make_unique<SdlWindow>(window, renderer, software, logical_width, logical_height,
-                                     log);
+  auto made =
+      std::make_unique<SdlWindow>(window, renderer, software, logical_width, logical_height, log);
+  made->adopt_early(early.take());
+  return made;
 }
 
 }  // namespace lk
