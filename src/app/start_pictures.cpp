@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/content.h"
 
@@ -26,13 +27,18 @@ json read(const std::string& path) {
   return json::parse(in, nullptr, false);  // a broken file is the engine's to report
 }
 
-void sprites_in(const json& j, std::vector<std::string>& names) {
-  if (j.is_array())
-    for (const json& item : j) sprites_in(item, names);
-  if (!j.is_object()) return;
-  if (auto it = j.find("sprite"); it != j.end() && it->is_string() && j.size() == 1)
-    names.push_back(it->get<std::string>());
-  for (const auto& [key, value] : j.items()) sprites_in(value, names);
+// The names in `"sprite": "NAME"` pairs, found by scanning the text: parsing the whole scene
+// here would cost as much as the engine's own reading of it.
+void sprites_in(const std::string& text, std::vector<std::string>& names) {
+  static const std::string kKey = "\"sprite\"";
+  for (std::size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
+    std::size_t i = at + kKey.size();
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == ':')) ++i;
+    if (i >= text.size() || text[i] != '"') continue;
+    std::size_t end = text.find_first_of("\"\\", i + 1);
+    if (end == std::string::npos || text[end] != '"') continue;
+    names.push_back(text.substr(i + 1, end - i - 1));
+  }
 }
 
 }  // namespace
@@ -46,8 +52,11 @@ std::vector<std::string> start_pictures(const std::string& root, const std::stri
     return {};
   std::string scene = locate(root, fallback, list["scenes"][0].get<std::string>());
   if (scene.empty()) return {};
+  std::ifstream in(scene);
+  std::stringstream text;
+  text << in.rdbuf();
   std::vector<std::string> names, files;
-  sprites_in(read(scene), names);
+  sprites_in(text.str(), names);
   for (const std::string& name : names)
     if (std::string file = locate(root, fallback, "sprites/" + name + ".png"); !file.empty())
       files.push_back(file);

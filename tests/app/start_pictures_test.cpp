@@ -33,7 +33,7 @@ TEST(StartPictures, TheMenusOwnPicturesAndNothingForAnUnreadableRoot) {
   files = start_pictures(dir.string(), LK_DEFAULT_ASSETS);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(files[0].ends_with("sprites/world/menu_bg.png")) << files[0];
-  std::ofstream(dir / "scenes/S.json") << "{broken";
+  std::ofstream(dir / "build.json") << "{broken";
   EXPECT_TRUE(start_pictures(dir.string(), LK_DEFAULT_ASSETS).empty());
   fs::remove_all(dir);
 }
