@@ -1,22 +1,28 @@
 // Frames through the SDL software renderer at 1280x720: a battle-sized one of 300 sprites (a
 // third turned, a quarter mirrored, some tinted) and 100 labels, and the menu's first frame.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/backend/sdl/png_file.h"
 #include "platform/log.h"
 #include "platform/video.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+void save_png(SDL_Surface* s, const std::string& path) {
+  std::string png, error;
+  if (lk::sdl::encode_png(s, png, error)) std::ofstream(path, std::ios::binary) << png;
+}
 
 // Round, soft-edged sprites like the game's units, in eight colours.
 std::vector<std::string> write_sprites(const fs::path& dir) {
@@ -33,7 +39,7 @@ std::vector<std::string> write_sprites(const fs::path& dir) {
       }
     }
     paths.push_back((dir / ("unit" + std::to_string(k) + ".png")).string());
-    IMG_SavePNG(s, paths.back().c_str());
+    save_png(s, paths.back().c_str());
     SDL_FreeSurface(s);
   }
   return paths;
@@ -145,7 +151,7 @@ std::string write_picture(const fs::path& path, int w, int h, bool alpha) {
       }
     }
   }
-  IMG_SavePNG(s, path.string().c_str());
+  save_png(s, path.string().c_str());
   SDL_FreeSurface(s);
   return path.string();
 }
@@ -172,7 +178,7 @@ void BM_SoftwareFrameColdMenu(benchmark::State& state) {
   {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
-    IMG_SavePNG(s, white.c_str());
+    save_png(s, white.c_str());
     SDL_FreeSurface(s);
   }
   std::string logo = write_picture(dir / "logo.png", 512, 160, true);

@@ -12,7 +12,7 @@ if [ "${1:-}" = "--target" ]; then
 fi
 
 packages=(g++ cmake make pkg-config libbox2d-dev libsqlite3-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev
   libsdl2-mixer-dev libpng-dev fonts-dejavu-core xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do

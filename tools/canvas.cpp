@@ -1,10 +1,14 @@
 #include "canvas.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/backend/sdl/png_file.h"
 
 namespace lk::gen {
 
@@ -165,9 +169,16 @@ bool save_png(const std::string& path, int w, int h, const std::vector<unsigned 
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c) row[x * 3 + c] = src[x * 4 + c];
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  std::string png, error;
+  bool ok = lk::sdl::encode_png(s, png, error);
   SDL_FreeSurface(s);
-  return ok;
+  if (!ok) {
+    std::fprintf(stderr, "lk_gen_assets: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace lk::gen

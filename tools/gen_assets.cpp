@@ -4,7 +4,6 @@
 // Outputs are skipped when sprites/.gen-version matches this generator (its version and a hash
 // of its own executable) and the file exists, so incremental builds cost nothing.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -175,12 +174,7 @@ int main(int argc, char** argv) {
   for (const Task& t : tasks) fs::create_directories(t.path.parent_path());
   std::error_code ec;
   fs::remove(root / kStampFile, ec);
-  if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
-    std::fprintf(stderr, "lk_gen_assets: PNG support unavailable: %s\n", IMG_GetError());
-    return 1;
-  }
   const bool ok = run_tasks(tasks);
-  IMG_Quit();
   if (!ok) return 1;
   std::ofstream(root / kStampFile, std::ios::binary) << stamp;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(

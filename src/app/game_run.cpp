@@ -14,6 +14,7 @@
 #include "app/paths.h"
 #include "app/recording.h"
 #include "app/script_file.h"
+#include "app/start_pictures.h"
 #include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
@@ -158,7 +159,12 @@ void GameRun::open_window() {
   boot_log_.echo = o_.verbose;  // a failure is told once below
   boot_log_.echo_info = true;
   if (!o_.headless) {
-    window_ = Window::open("lanekeep", o_.width, o_.height, boot_log_);
+    // The menu's big pictures are decoded while the window opens; another start scene's come
+    // with it.
+    const bool menu = !o_.scene && !o_.level;
+    window_ = Window::open(
+        "lanekeep", o_.width, o_.height, boot_log_,
+        menu ? start_pictures(cfg_.assets_root, cfg_.fallback_root) : std::vector<std::string>{});
     if (!window_) {
       std::string why = boot_log_.lines().empty() ? "no display" : boot_log_.lines().back().text;
       std::fprintf(stderr, "lanekeep: %s; running headless\n", why.c_str());
@@ -172,6 +178,9 @@ void GameRun::open_window() {
     cfg_.prepare_some_pictures = [w = window_.get()](const std::vector<std::string>& files,
                                                      std::size_t first) {
       return w->prepare_some(files, first);
+    };
+    cfg_.prepare_first_frame = [w = window_.get()](const DrawList& list) {
+      w->prepare_first_frame(list);
     };
   }
   if (replay_) cfg_.advert_countdown = replay_->recording().advert_countdown;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,7 @@ std::string Content::find_file(const std::string& relative) const {
 }
 
 json Content::read_json(const std::string& relative, std::string* shown_path) const {
+  if (json j; take_ahead(relative, j, shown_path)) return j;
   std::string path = find_file(relative);
   std::string shown = path.empty() ? (fs::path(root_) / relative).string() : path;
   if (shown_path) *shown_path = shown;
@@ -199,12 +201,16 @@ Prefab Content::prefab(const std::string& path) {
 
 const SpriteAsset* Content::sprite(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.get();
-  std::string path = find_file("sprites/" + name + ".png");
+  AheadSprite ahead;
+  const bool read = take_ahead(name, ahead);
+  std::string path = read ? ahead.path : find_file("sprites/" + name + ".png");
   if (path.empty()) return nullptr;
   auto a = std::make_unique<SpriteAsset>();
   a->name = name;
   a->path = path;
-  if (!read_png_size(path, a->width, a->height)) return nullptr;
+  a->width = ahead.width;
+  a->height = ahead.height;
+  if (!read && !read_png_size(path, a->width, a->height)) return nullptr;
   return (sprites_[name] = std::move(a)).get();
 }
 
@@ -236,6 +242,85 @@ const AnimController* Content::controller(const std::string& name) {
             file, "/states/" + escape_pointer(c->states[s].name) + "/frames/" + std::to_string(f),
             "no sprite named \"" + cut_name(c->states[s].frames[f]) + "\"");
   return (controllers_[name] = std::move(c)).get();
+}
+
+// ---- Reading ahead ------------------------------------------------------------------------
+
+namespace {
+
+// The template files and pictures a scene's JSON names, and the templates' own in turn.
+struct AheadWalk {
+  const Content& content;
+  std::deque<std::pair<std::string, json>>& files;  // its entries stay put as it grows
+  std::vector<std::string>& sprites;
+  std::vector<std::string> seen;
+
+  void visit(const json& j) {
+    if (j.is_array()) {
+      for (const json& item : j) visit(item);
+      return;
+    }
+    if (!j.is_object()) return;
+    for (const char* key : {"instance", "prefab"})
+      if (auto it = j.find(key); it != j.end() && it->is_string())
+        file("prefabs/" + it->get<std::string>() + ".json");
+    if (auto it = j.find("sprite"); it != j.end() && it->is_string() && j.size() == 1)
+      sprites.push_back(it->get<std::string>());
+    for (const auto& [key, value] : j.items()) visit(value);
+  }
+
+  void file(const std::string& relative) {
+    if (std::find(seen.begin(), seen.end(), relative) != seen.end()) return;
+    seen.push_back(relative);
+    try {
+      files.emplace_back(relative, content.read_json(relative));
+    } catch (const std::exception&) {
+      return;  // building it reports what is wrong
+    }
+    visit(files.back().second);
+  }
+};
+
+}  // namespace
+
+void Content::read_ahead(const SceneData& data) const {
+  std::deque<std::pair<std::string, json>> files;
+  std::vector<std::string> names;
+  AheadWalk{*this, files, names, {}}.visit(data.json);
+  std::vector<std::pair<std::string, AheadSprite>> sprites;
+  for (const std::string& name : names) {
+    AheadSprite s{find_file("sprites/" + name + ".png")};
+    if (!s.path.empty() && read_png_size(s.path, s.width, s.height))
+      sprites.emplace_back(name, std::move(s));
+  }
+  std::lock_guard<std::mutex> lock(ahead_mutex_);
+  for (auto& [relative, j] : files) ahead_json_[relative] = {std::move(j), find_file(relative)};
+  for (auto& [name, s] : sprites) ahead_sprites_[name] = std::move(s);
+}
+
+void Content::drop_read_ahead() {
+  std::lock_guard<std::mutex> lock(ahead_mutex_);
+  ahead_json_.clear();
+  ahead_sprites_.clear();
+}
+
+bool Content::take_ahead(const std::string& relative, json& j, std::string* shown) const {
+  std::lock_guard<std::mutex> lock(ahead_mutex_);
+  auto it = ahead_json_.find(relative);
+  if (it == ahead_json_.end()) return false;
+  j = std::move(it->second.json);
+  if (shown) *shown = it->second.shown;
+  ahead_json_.erase(it);
+  return true;
+}
+
+bool Content::take_ahead(const std::string& name, AheadSprite& sprite) const {
+  std::lock_guard<std::mutex> lock(ahead_mutex_);
+  auto it = ahead_sprites_.find(name);
+  if (it == ahead_sprites_.end()) return false;
+  sprite = std::move(it->second);
+  ahead_sprites_.erase(it);
+  return true;
 }
 
 }  // namespace lk

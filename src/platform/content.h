@@ -57,6 +57,11 @@ class Content {
   std::string cycle_through(const std::string& path) const;
   // Reads and parses a JSON file of the root. Throws ContentError.
   nlohmann::json read_json(const std::string& relative, std::string* shown_path = nullptr) const;
+  // Thread-safe: reads and parses ahead the template files a scene instances or refers to, and
+  // finds its pictures' sizes, which building it then takes instead of reading them itself.
+  void read_ahead(const SceneData& data) const;
+  // Drops what was read ahead and not taken (a build that did not need it).
+  void drop_read_ahead();
 
  private:
   class FileBuilder;
@@ -78,6 +83,19 @@ class Content {
   std::unordered_map<std::string, std::unique_ptr<ClipAsset>> clips_;
   std::unordered_map<std::string, std::unique_ptr<FontAsset>> fonts_;
   std::unordered_map<std::string, std::unique_ptr<AnimController>> controllers_;
+  struct AheadJson {
+    nlohmann::json json;
+    std::string shown;
+  };
+  struct AheadSprite {
+    std::string path;
+    int width = 0, height = 0;
+  };
+  mutable std::mutex ahead_mutex_;
+  mutable std::unordered_map<std::string, AheadJson> ahead_json_;       // by relative path
+  mutable std::unordered_map<std::string, AheadSprite> ahead_sprites_;  // by name
+  bool take_ahead(const std::string& relative, nlohmann::json& j, std::string* shown) const;
+  bool take_ahead(const std::string& name, AheadSprite& sprite) const;
 };
 
 }  // namespace lk

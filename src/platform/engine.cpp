@@ -20,6 +20,7 @@
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/random_draw.h"
+#include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -423,6 +424,7 @@ void Engine::run_frame(float real_dt) {
   }
   if (render) render();
   end_of_frame();
+  build_reported_load();
 }
 
 void Engine::end_of_frame() {
@@ -583,10 +585,18 @@ void Engine::apply_pending_loads() {
     }
     std::unique_ptr<PendingLoad> load = std::move(pending_loads_.front());
     pending_loads_.erase(pending_loads_.begin());
+    if (!load->build_error.empty()) {
+      log_.error(load->build_error);
+      load->op->failed = true;
+      return;
+    }
     try {
       std::unique_ptr<SceneData> data =
           load->data ? std::move(load->data) : content_->read_scene(load->index);
-      swap_scene(*data);
+      if (load->built)
+        swap_in(std::move(load->roots), *data);
+      else
+        swap_scene(*data);
       if (load->op) {
         load->op->progress = 1;
         load->op->done = true;
@@ -599,9 +609,32 @@ void Engine::apply_pending_loads() {
   }
 }
 
+// A reported load's scene is built (as templates, no hook run) once its frame is over: nothing
+// else makes objects before the next frame swaps it in, so every object is numbered as if it
+// were built then, and the frame that first shows the scene does not build it.
+void Engine::build_reported_load() {
+  if (pending_loads_.empty()) return;
+  PendingLoad& p = *pending_loads_.front();
+  if (!p.op || !p.reported || p.built || !p.data) return;
+  p.built = true;
+  DrawList first;
+  try {
+    p.roots = content_->build_scene(*p.data);
+  } catch (const std::exception& e) {
+    p.build_error = e.what();
+  }
+  content_->drop_read_ahead();
+  if (!config_.prepare_first_frame) return;
+  if (p.build_error.empty()) build_scene_draw_list(*this, p.roots, first);
+  config_.prepare_first_frame(first);  // an empty list when broken: nothing to make ahead
+}
+
 void Engine::swap_scene(SceneData& data) {
   // Built aside first: a broken file leaves the current scene untouched.
-  std::vector<GameObject*> roots = content_->build_scene(data);
+  swap_in(content_->build_scene(data), data);
+}
+
+void Engine::swap_in(std::vector<GameObject*> roots, const SceneData& data) {
   scene_first_frame_ = frame_ == 0 ? 1 : frame_;
   for (GameObject* o : store_.objects_)
     if (!o->parent_ && !o->survives_) destroy(o);

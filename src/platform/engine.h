@@ -35,6 +35,7 @@ class Content;
 class Camera;
 class CrowdGrid;
 struct SceneData;
+struct DrawList;
 
 struct EngineConfig {
   std::string assets_root;    // content root (build.json, scenes, prefabs, anim, sprites...)
@@ -60,6 +61,9 @@ struct EngineConfig {
   // ready for them).
   std::function<std::size_t(const std::vector<std::string>&, std::size_t first)>
       prepare_some_pictures;
+  // Called once a load's scene is built, at the end of the frame before it swaps in, with the
+  // world sprites it will show first: a renderer may make their copies ahead.
+  std::function<void(const DrawList&)> prepare_first_frame;
   // The test advert counts down seconds with a skip control; unset: in a window only.
   std::optional<bool> advert_countdown;
   bool log_info = false;  // echo information lines too, not only warnings and errors
@@ -207,6 +211,8 @@ class Engine {
   void activate_tree(GameObject& root);
   void apply_pending_loads();
   void swap_scene(SceneData& data);
+  void swap_in(std::vector<GameObject*> roots, const SceneData& data);
+  void build_reported_load();
   void start_phase();
   void run_updates(bool fixed);
   void end_of_frame();

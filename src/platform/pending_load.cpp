@@ -12,6 +12,7 @@ void Engine::PendingLoad::start_worker(const Content& content, const EngineConfi
   worker = std::thread([this, &content, prepare] {
     try {
       data = content.read_scene(index);
+      content.read_ahead(*data);
       if (prepare) prepare(scene_pictures(content, *data));
     } catch (const std::exception& e) {
       error = e.what();

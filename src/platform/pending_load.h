@@ -25,6 +25,10 @@ struct Engine::PendingLoad {
   bool sliced = false;                // no worker: run_slice does its work
   std::vector<std::string> pictures;  // the sliced load's, once the file is read
   std::size_t prepared = 0;           // of `pictures`
+  // Built at the end of the frame that reported it, so that the swap only runs hooks.
+  bool built = false;
+  std::vector<GameObject*> roots;
+  std::string build_error;
 
   // Progress once the file is read; the pictures fill the rest up to 0.9.
   static constexpr float kReadProgress = 0.3f;

@@ -78,6 +78,19 @@ void draw_outside_view(const Engine& engine, DrawList& out) {
   out.commands.push_back(std::move(d));
 }
 
+// The active objects' sprite renderers and the first camera among them, in scene order.
+void collect_aside(const GameObject& o, std::vector<const SpriteRenderer*>& sprites,
+                   const Camera*& cam) {
+  if (!o.active_self()) return;
+  for (const auto& b : o.behaviours()) {
+    if (!b->enabled()) continue;
+    if (auto* sr = dynamic_cast<const SpriteRenderer*>(b.get()); sr && sr->visible && sr->sprite)
+      sprites.push_back(sr);
+    if (auto* c = dynamic_cast<const Camera*>(b.get()); c && !cam) cam = c;
+  }
+  for (const GameObject* child : o.children()) collect_aside(*child, sprites, cam);
+}
+
 }  // namespace
 
 // Nothing of a command off the screen is drawn, so it is dropped (menus keep their other pages
@@ -133,6 +146,20 @@ void build_draw_list(Engine& engine, DrawList& out) {
   for (const Canvas* c : overlays) engine.ui().draw_canvas(*c, out);
   draw_outside_view(engine, out);
   draw_test_advert(engine, out);
+  cull(out, 0);
+}
+
+void build_scene_draw_list(Engine& engine, const std::vector<GameObject*>& roots, DrawList& out) {
+  out.reset(engine.config().screen_width, engine.config().screen_height);
+  std::vector<const SpriteRenderer*> sprites;
+  const Camera* cam = nullptr;
+  for (const GameObject* root : roots) collect_aside(*root, sprites, cam);
+  if (!cam) return;
+  std::stable_sort(
+      sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->order != b->order ? a->order < b->order : a->state().seq < b->state().seq;
+      });
+  for (const SpriteRenderer* sr : sprites) draw_sprite(*sr, *cam, out);
   cull(out, 0);
 }
 

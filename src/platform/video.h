@@ -32,9 +32,11 @@ class Window {
  public:
   // Opens a resizable, high-DPI aware window of the logical size; nullptr with a logged reason
   // when no display can be opened, or only one that nobody sees (SDL's offscreen and dummy
-  // drivers, unless SDL_VIDEODRIVER names them).
+  // drivers, unless SDL_VIDEODRIVER names them). The big ones of `pictures` are decoded while
+  // it opens, for its first frame.
   static std::unique_ptr<Window> open(const std::string& title, int logical_width,
-                                      int logical_height, Log& log);
+                                      int logical_height, Log& log,
+                                      const std::vector<std::string>& pictures = {});
   virtual ~Window() = default;
   // Clears and fills `out`; F11 toggles fullscreen internally (and is still reported).
   virtual void poll(InputFrame& out) = 0;
@@ -51,6 +53,9 @@ class Window {
                                    std::size_t first) {
     return picture_files.size() - first;
   }
+  // A coming scene's first frame as it will most likely look (its world sprites; see
+  // EngineConfig::prepare_first_frame): its big pictures' copies may be made ahead.
+  virtual void prepare_first_frame(const DrawList& /*list*/) {}
   // The display's refresh rate in Hz, 0 when it cannot be known.
   virtual double refresh_hz() const { return 0; }
 };

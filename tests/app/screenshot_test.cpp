@@ -1,10 +1,11 @@
 // --screenshot renders the last frame to a PNG whose pixels show the scene, with no display.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include "support/png_io.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(Screenshot, HeadlessRunWritesThePicture) {
                     LK_FIXTURES + "/cli --frames 2 --size 640x360 --screenshot " + png +
                     " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  SDL_Surface* raw = IMG_Load(png.c_str());
+  SDL_Surface* raw = lk::test::load_png(png.c_str());
   ASSERT_NE(raw, nullptr);
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);

@@ -1,19 +1,19 @@
 // A popup's card is opaque: the page behind it does not show through, in the menu and in battle.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "content/game_world.h"
+#include "support/png_io.h"
 
 namespace lk::test {
 namespace {
 
 // The least alpha inside the card's sprite, its rounded rim left out.
 int least_inner_alpha(const std::string& png) {
-  SDL_Surface* loaded = IMG_Load(png.c_str());
+  SDL_Surface* loaded = lk::test::load_png(png.c_str());
   if (!loaded) return -1;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);

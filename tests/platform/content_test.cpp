@@ -162,5 +162,41 @@ TEST(Content, BindingsCallOperationsWithTheirArguments) {
   EXPECT_FALSE(w.find("Canvas/Btn")->active_self());
 }
 
+// A background load reads its templates ahead, off the main thread: the build takes them as read
+// then, and a broken one is reported exactly as a build reading it itself reports it.
+TEST(ContentReadAhead, TheBuildTakesTheTemplatesReadAheadAndABrokenOneReadsAsBefore) {
+  // What the build of scene S makes of template p (its label, or its error with the root cut
+  // out), read ahead or not, after p's file is changed on disk or not.
+  auto built = [](const char* prefab, bool ahead, const char* changed) {
+    TempRoot root;
+    root.write("scenes/S.json", R"({"name": "S", "objects": [{"instance": "p"}]})");
+    root.write("prefabs/p.json", prefab);
+    World w(root.dir.string());
+    auto data = w->content().read_scene(0);
+    if (ahead) w->content().read_ahead(*data);
+    if (changed) root.write("prefabs/p.json", changed);
+    try {
+      std::vector<GameObject*> roots = w->content().build_scene(*data);
+      return roots.at(0)->get_component<Probe>()->label;
+    } catch (const ContentError& e) {
+      std::string m = e.what();
+      return m.replace(0, root.dir.string().size(), "ROOT");
+    }
+  };
+  auto probe = [](const std::string& fields) {
+    return R"({"name": "P", "components": [{"type": "Probe", "fields": )" + fields + "}]}";
+  };
+  const std::string good = probe(R"({"label": "as read ahead"})");
+  const std::string changed = probe(R"({"label": "changed on disk"})");
+  EXPECT_EQ(built(good.c_str(), true, changed.c_str()), "as read ahead");
+  EXPECT_EQ(built(good.c_str(), false, changed.c_str()), "changed on disk");
+  const std::string broken = probe(R"({"count": "many"})");
+  const std::string error = built(broken.c_str(), false, nullptr);
+  EXPECT_EQ(built(broken.c_str(), true, nullptr), error);
+  EXPECT_EQ(error.rfind("ROOT/prefabs/p.json:", 0), 0u) << error;
+  for (const char* unreadable : {"{not json", ""})
+    EXPECT_EQ(built(unreadable, true, nullptr), built(unreadable, false, nullptr)) << unreadable;
+}
+
 }  // namespace
 }  // namespace lk::test

@@ -1,7 +1,6 @@
 // What the software canvas loads and keeps: nothing for what lies off the view, and opaque or
 // single-colour pictures drawn the cheap way with the same pixels.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/video.h"
 #include "sdl_heap.h"
+#include "support/png_io.h"
 
 namespace lk {
 namespace {
@@ -59,7 +59,7 @@ class SdlCache : public ::testing::Test {
     SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
     SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
     std::string path = (dir / name).string();
-    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(lk::test::save_png(s, path.c_str()), 0) << SDL_GetError();
     SDL_FreeSurface(s);
     return path;
   }
@@ -200,7 +200,7 @@ std::string write_gradient(const fs::path& path, int w, int h) {
       p[1] = static_cast<Uint8>(255 * y / h);
       p[2] = static_cast<Uint8>((x / 16 + y / 16) % 2 ? 200 : 40);
     }
-  IMG_SavePNG(s, path.string().c_str());
+  lk::test::save_png(s, path.string().c_str());
   SDL_FreeSurface(s);
   return path.string();
 }

@@ -1,6 +1,5 @@
 // A big picture's shown part made straight from its file, row by row, must hold exactly the
 // pixels the same part cut from the whole decoded picture holds; a broken file must fail plainly.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "platform/backend/sdl/png_rows.h"
 #include "platform/backend/sdl/scale.h"
 #include "platform/backend/sdl/variant_cache.h"
+#include "support/png_io.h"
 
 namespace lk::sdl {
 namespace {
@@ -35,7 +35,7 @@ class PngRowsTest : public ::testing::Test {
       for (int x = 0; x < w * 3; ++x) row[x] = static_cast<Uint8>((x * 37 + y * 101 + x * y) % 251);
     }
     std::string path = (dir / name).string();
-    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(lk::test::save_png(s, path.c_str()), 0) << SDL_GetError();
     SDL_FreeSurface(s);
     return path;
   }
@@ -69,8 +69,8 @@ const CutCase kCuts[] = {
 class PngRowsCut : public PngRowsTest, public ::testing::WithParamInterface<CutCase> {};
 
 SDL_Surface* cut_whole(const std::string& path, const CutCase& c) {
-  SDL_Surface* source = IMG_Load(path.c_str());
-  EXPECT_NE(source, nullptr) << IMG_GetError();
+  SDL_Surface* source = lk::test::load_png(path.c_str());
+  EXPECT_NE(source, nullptr) << SDL_GetError();
   if (!source) return nullptr;
   EXPECT_EQ(source->format->BytesPerPixel, 3);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGB888);
@@ -134,7 +134,7 @@ TEST_F(PngRowsTest, TheLanePicturesShownPartIsTheSame) {
 TEST_F(PngRowsTest, OtherKindsOfPictureAreNotReadThisWay) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   std::string path = (dir / "alpha.png").string();
-  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  ASSERT_EQ(lk::test::save_png(s, path.c_str()), 0);
   SDL_FreeSurface(s);
   PngRows rows(path);
   EXPECT_EQ(rows.width(), 0);

@@ -1,7 +1,6 @@
-// A load without a worker prepares its big pictures a frame's share at a time: nothing until the
-// painter has let go of what the coming scene hides, then the small files passed over up to one
-// big picture, which is decoded.
-#include <SDL_image.h>
+// Pictures prepared for a coming scene. A load without a worker prepares its big pictures a
+// frame's share at a time: nothing until the painter has let go of what the coming scene hides,
+// then the small files passed over up to one big picture, which is decoded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/sdl/painter.h"
 #include "platform/backend/sdl/prepared_pictures.h"
+#include "support/png_io.h"
 
 namespace lk::sdl {
 namespace {
@@ -29,7 +30,7 @@ class PreparedPicturesTest : public ::testing::Test {
     EXPECT_NE(s, nullptr);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 30, 120, 200));
     std::string path = (dir / name).string();
-    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(lk::test::save_png(s, path.c_str()), 0) << SDL_GetError();
     SDL_FreeSurface(s);
     return path;
   }
@@ -60,6 +61,75 @@ TEST_F(PreparedPicturesTest, SomeAtATimeWaitForTheClearThenTakeUpToOneBigPicture
   for (auto* batch : {&first, &second})
     for (auto& [path, decoded] : *batch)
       if (decoded.surface) SDL_FreeSurface(decoded.surface);
+}
+
+// Held back until the coming scene's first frame is foretold: the big picture's copy is then made
+// from the pixels decoded for it (which go), and the rest is handed over as decoded.
+TEST_F(PreparedPicturesTest, AForetoldBigPictureIsHandedOverAsItsCopyOnly) {
+  std::vector<std::string> files{write_png("small.png", 16, 16), write_png("big.png", 1024, 540)};
+  PreparedPictures p;
+  p.hold_decoded();
+  p.prepare(files, true);
+  EXPECT_TRUE(p.take().empty()) << "held until the first frame is foretold";
+  Shape look{1843, 972, 0, false, false, {255, 255, 255, 255}};
+  look.part = {100, 300, 1280, 672};
+  p.bake_ahead({{files[1], look}});
+  p.wait_baked();
+  std::vector<PreparedPictures::Cut> cuts = p.take_cuts();
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].path, files[1]);
+  EXPECT_EQ(cuts[0].w, 1024);
+  EXPECT_EQ(cuts[0].image.w, 1280);
+  EXPECT_EQ(cuts[0].image.h, 672);
+  ASSERT_NE(cuts[0].image.surface, nullptr);
+  Uint8 r = 0, g = 0, b = 0;
+  Uint32 pixel = *static_cast<const Uint32*>(cuts[0].image.surface->pixels);
+  SDL_GetRGB(pixel, cuts[0].image.surface->format, &r, &g, &b);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{30, 120, 200}));
+  auto rest = p.take();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].first, files[0]);
+  for (auto& [path, decoded] : rest)
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  for (auto& cut : cuts) destroy(cut.image);
+}
+
+// What the painter draws a sprite command from, foretold: only big unturned visible copies, cut
+// to the view when they fill more than half of it.
+TEST(PainterBigLook, OnlyBigUnturnedVisibleSpritesCutToTheView) {
+  struct Case {
+    const char* what;
+    Vec2 center, size;
+    float angle, alpha;
+    bool big;
+    SDL_Rect part;
+  };
+  const Case cases[] = {
+      {"bigger than the view", {640, 400}, {2212, 1166}, 0, 1, true, {466, 183, 1280, 720}},
+      {"a quarter of the view", {320, 180}, {640, 420}, 0, 1, true, {0, 0, 0, 0}},
+      {"half off the left edge", {0, 360}, {1280, 720}, 0, 1, true, {640, 0, 640, 720}},
+      {"small", {640, 360}, {200, 200}, 0, 1, false, {}},
+      {"turned", {640, 360}, {1280, 720}, 90, 1, false, {}},
+      {"unseen", {640, 360}, {1280, 720}, 0, 0, false, {}},
+      {"off the view", {-2000, 360}, {1280, 720}, 0, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Sprite;
+    d.center = c.center;
+    d.size = c.size;
+    d.angle = c.angle;
+    d.color = {1, 1, 1, c.alpha};
+    Shape look;
+    ASSERT_EQ(Painter::big_look(d, 1280, 720, look), c.big) << c.what;
+    if (!c.big) continue;
+    EXPECT_EQ(look.w, int(c.size.x)) << c.what;
+    EXPECT_EQ(look.h, int(c.size.y)) << c.what;
+    EXPECT_TRUE(SDL_RectEquals(&look.part, &c.part) ||
+                (c.part.w == 0 && look.part.w == 0 && look.part.h == 0))
+        << c.what << ": " << look.part.x << "," << look.part.y << " " << look.part.w << "x"
+        << look.part.h;
+  }
 }
 
 }  // namespace

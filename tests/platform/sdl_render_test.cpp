@@ -1,6 +1,5 @@
 // Offscreen rendering of draw lists with the SDL software renderer (no display needed).
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/video.h"
 #include "sdl_heap.h"
+#include "support/png_io.h"
 
 namespace lk {
 namespace {
@@ -43,7 +43,7 @@ void write_quadrant_png(const std::string& path) {
   fill(20, 0, 0, 0, 255);
   fill(0, 20, 0, 255, 0);
   fill(20, 20, 255, 255, 0);
-  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+  ASSERT_EQ(lk::test::save_png(s, path.c_str()), 0) << SDL_GetError();
   SDL_FreeSurface(s);
 }
 
@@ -124,7 +124,7 @@ TEST_F(SdlRender, PngHasTheListSizeAndShowsTheScene) {
   std::string path = (dir / "shot.png").string();
   ASSERT_TRUE(render_png(list, path, log));
 
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* loaded = lk::test::load_png(path.c_str());
   ASSERT_NE(loaded, nullptr) << SDL_GetError();
   SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);

@@ -1,10 +1,9 @@
 // Offscreen drawing and PNG screenshots. No SDL subsystem needs initialising: the software
 // renderer draws into a plain surface.
-#include <SDL_image.h>
-
 #include <optional>
 #include <string>
 
+#include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/software_canvas.h"
 #include "platform/file_write.h"
 #include "platform/log.h"
@@ -39,59 +38,15 @@ void SdlSoftwareCanvas::draw(const DrawList& list) {
   painter_->paint(list);
 }
 
-namespace {
-
-// SDL_image writes a PNG through an SDL_RWops and does not check the writes; this one gathers
-// the bytes, so that the file's write is ours to check (a full disk).
-size_t append_bytes(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-  static_cast<std::string*>(rw->hidden.unknown.data1)
-      ->append(static_cast<const char*>(data), size * count);
-  return count;
-}
-
-Sint64 gathered_size(SDL_RWops* rw) {
-  return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-}
-
-// Only the end can be asked for: the bytes are appended, never rewritten.
-Sint64 seek_end_only(SDL_RWops* rw, Sint64 offset, int whence) {
-  if (offset != 0 || whence == RW_SEEK_SET) return SDL_SetError("a PNG being gathered cannot seek");
-  return gathered_size(rw);
-}
-
-size_t read_nothing(SDL_RWops*, void*, size_t, size_t) {
-  return 0;
-}
-
-int free_rw(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
-}
-
-// The PNG bytes of a surface; false with SDL's error set when it cannot be encoded.
-bool encode_png(SDL_Surface* surface, std::string& out) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return false;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  rw->size = gathered_size;
-  rw->seek = seek_end_only;
-  rw->read = read_nothing;
-  rw->write = append_bytes;
-  rw->close = free_rw;
-  return IMG_SavePNG_RW(surface, rw, 1) == 0;
-}
-
-}  // namespace
-
 bool SdlSoftwareCanvas::save_png(const std::string& path) {
   if (!surface_) {
     log_.error("screenshot '" + path + "' not written: nothing was drawn");
     return false;
   }
-  std::string png;
-  if (!encode_png(surface_, png)) {
-    log_.error("screenshot '" + path + "' not written: " + error_text());
+  // Gathered first, so that the file's write is ours to check (a full disk).
+  std::string png, error;
+  if (!encode_png(surface_, png, error)) {
+    log_.error("screenshot '" + path + "' not written: " + error);
     return false;
   }
   if (std::optional<std::string> failed = write_whole_file(path, png)) {

@@ -1,12 +1,11 @@
 #include "platform/backend/sdl/image_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <vector>
 
+#include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/png_rows.h"
 #include "platform/log.h"
 
@@ -186,6 +185,9 @@ const Image* ImageCache::adopt_unheld(const std::string& path, int w, int h) {
     sprite.image.dropped = true;
     sprite.waiting = true;
     it = sprites_.emplace(path, sprite).first;
+  } else if (it->second.image.surface && !it->second.keep) {
+    // Decoded whole ahead, before its copy was known: the copy comes from the file instead.
+    free_pixels(it->second.image);
   }
   return &it->second.image;
 }
@@ -260,11 +262,8 @@ void ImageCache::preload(const std::vector<std::string_view>& paths) {
 
 ImageCache::Decoded ImageCache::decode(const std::string& path, bool software) {
   Decoded d;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    d.error = error_text();
-    return d;
-  }
+  SDL_Surface* loaded = load_png(path, d.error);
+  if (!loaded) return d;
   // One pixel layout for every image keeps the blitters on their fast paths; a picture without
   // an alpha channel takes the canvas's own, so that drawing it is a plain copy.
   bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || loaded->format->palette ||

@@ -6,8 +6,6 @@
 // pixels at all. A big opaque picture keeps its decoded RGB layout. The software painter frees
 // a sprite's pixels once it has its copy, and decodes them again if another is needed, keeping
 // them while new copies keep being made.
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>

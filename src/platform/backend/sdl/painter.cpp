@@ -48,17 +48,20 @@ void Painter::paint(const DrawList& list) {
   ++frame_;
   view_w_ = list.width;
   view_h_ = list.height;
-  SDL_Color clear = to_sdl(list.clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (list.scene != scene_ && scene_ != -1) let_go_before(list);
   // Whatever lies under an opaque command over the whole view is never seen.
   std::size_t first = list.commands.size();
   while (first > 0 && !covers_view(list.commands[first - 1])) --first;
   covered_ = first > 0;
   if (!covered_) first = 1;
+  // Pixels painted into directly need no clearing where such a command paints them all.
+  if (!covered_ || !target_) {
+    SDL_Color clear = to_sdl(list.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   preload_sprites(list, first - 1);
   for (std::size_t i = first - 1; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
@@ -257,13 +260,7 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
   // Whole-pixel placement keeps the blit unscaled.
   SDL_Rect whole{static_cast<int>(std::lround(center.x - w / 2.0f)),
                  static_cast<int>(std::lround(center.y - h / 2.0f)), w, h};
-  if (!as_it_is && degrees % 180 == 0 && w * h > view_w_ * view_h_ / 2) {
-    // A big copy is cut to the view (a half turn is a mirrored copy, cut where it lands): the
-    // rest of it would never be seen.
-    SDL_Rect view{0, 0, view_w_, view_h_}, seen;
-    if (!SDL_IntersectRect(&whole, &view, &seen)) return;
-    shape.part = {seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
-  }
+  if (!as_it_is && !cut_to_view(shape, whole, view_w_, view_h_)) return;
   if (degrees % 180 != 0 && variants_.turning(image, shape, frame_) &&
       !variants_.has(image, shape)) {
     // Still turning: the nearest of a few coarser turns, each shared by several frames.
@@ -297,6 +294,28 @@ void Painter::draw_image(const Image& image, Vec2 center, Vec2 size, float angle
   // Rects queued through the renderer must land before this blit covers them.
   SDL_RenderFlush(renderer_);
   SDL_BlitSurface(baked.surface, nullptr, target_, &dst);
+}
+
+bool Painter::cut_to_view(Shape& shape, const SDL_Rect& whole, int view_w, int view_h) {
+  if (shape.angle % 180 != 0 || shape.w * shape.h <= view_w * view_h / 2) return true;
+  // A big copy is cut to the view (a half turn is a mirrored copy, cut where it lands): the
+  // rest of it would never be seen.
+  SDL_Rect view{0, 0, view_w, view_h}, seen;
+  if (!SDL_IntersectRect(&whole, &view, &seen)) return false;
+  shape.part = {seen.x - whole.x, seen.y - whole.y, seen.w, seen.h};
+  return true;
+}
+
+bool Painter::big_look(const DrawCommand& c, int view_w, int view_h, Shape& look) {
+  if (c.kind != DrawCommand::Kind::Sprite || c.color.a <= 0 || whole_degrees(c.angle) != 0)
+    return false;
+  int w = static_cast<int>(std::lround(c.size.x)), h = static_cast<int>(std::lround(c.size.y));
+  if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) * 4 < VariantCache::kBigBytes)
+    return false;
+  look = Shape{w, h, 0, c.flip_x, c.flip_y, to_sdl(c.color)};
+  SDL_Rect whole{static_cast<int>(std::lround(c.center.x - w / 2.0f)),
+                 static_cast<int>(std::lround(c.center.y - h / 2.0f)), w, h};
+  return cut_to_view(look, whole, view_w, view_h);
 }
 
 bool Painter::copy_from_file(const Image& image, std::string_view path, const Shape& shape) {

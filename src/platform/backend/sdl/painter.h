@@ -34,6 +34,9 @@ class Painter {
   }
   // Takes a big picture's copy made from its file (see VariantCache::bake_from_file).
   void adopt_cut(const std::string& path, int w, int h, const Shape& shape, Image cut);
+  // The copy a big unturned sprite of `c` is drawn from on a view of that size (see draw_image),
+  // for making it ahead; false when `c` draws no such copy.
+  static bool big_look(const DrawCommand& c, int view_w, int view_h, Shape& look);
   // Another scene is coming: the next frame drawn under a cover over the whole view releases
   // the pictures it hides.
   void expect_new_scene() { let_go_of_hidden_ = true; }
@@ -63,6 +66,8 @@ class Painter {
   // A sprite's or label's (no `sprite` path) pixels may be freed once copied.
   void draw_image(const Image& image, Vec2 center, Vec2 size, float angle, bool flip_x, bool flip_y,
                   Color color, std::string_view sprite = {});
+  // Cuts a big copy at `whole` to what of it lands on the view; false when nothing does.
+  static bool cut_to_view(Shape& shape, const SDL_Rect& whole, int view_w, int view_h);
   // A copy of a big picture whose pixels are not held, made straight from its file.
   bool copy_from_file(const Image& image, std::string_view path, const Shape& shape);
   // After a frame: sprites give up their pixels once copied; a new scene lets go of what the

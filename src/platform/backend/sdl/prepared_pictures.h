@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,12 +38,27 @@ class PreparedPictures {
   void ask();
   // The painter has let go of what the coming scenes hide (or will not). Any thread.
   void clear_to_go();
-  // Decodes those of `files` big enough to stall a frame; any thread.
-  void prepare(const std::vector<std::string>& files);
+  // Decodes those of `files` big enough to stall a frame, and with `all` the others too (a
+  // software painter's layout); any thread.
+  void prepare(const std::vector<std::string>& files, bool all = false);
   // The same a frame's share at a time, for builds without threads: once the painter has let
   // go (or kMaxWait after ask), takes files from `first` up to and including one big picture
   // and decodes that one; returns how many it took, 0 while it waits.
   std::size_t prepare_some(const std::vector<std::string>& files, std::size_t first);
+  // Decodes the big ones of `files` at once, without waiting for the painter; any thread.
+  void prepare_now(const std::vector<std::string>& files);
+  // Takes what another instance decoded, for take.
+  void adopt(std::vector<std::pair<std::string, ImageCache::Decoded>> decoded);
+  // What prepare decodes is kept back from take until bake_ahead: its copies are made from it.
+  // Any thread.
+  void hold_decoded();
+  // The copies a coming scene's first frame will most likely draw its big pictures as (by
+  // path), made on a thread of this class's own (here without threads) from what prepare
+  // decoded, else from their files, so that neither decoding nor scaling falls on that frame;
+  // then take hands over the rest. On the painter's thread.
+  void bake_ahead(std::vector<std::pair<std::string, Shape>> looks);
+  // Waits for bake_ahead's copies; on the painter's thread, before take_cuts.
+  void wait_baked();
   // How a big picture was last drawn; on the painter's thread.
   void remember(const std::string& path, const Shape& shape);
   // What is decoded so far, by path; the caller owns the surfaces.
@@ -54,6 +70,9 @@ class PreparedPictures {
  private:
   static bool is_big(const std::string& file, int& w, int& h);
   void prepare_big(const std::string& file, int w, int h);
+  bool made_by_worker(const std::string& file, const Shape& look);
+  void bake_looks(const std::vector<std::pair<std::string, Shape>>& looks);
+  Image bake_one(const std::string& file, int w, int h, const Shape& look);
 
   std::mutex mutex_;
   std::condition_variable cleared_cv_;
@@ -62,6 +81,8 @@ class PreparedPictures {
   std::map<std::string, Shape> shown_;
   std::vector<std::pair<std::string, ImageCache::Decoded>> ready_;
   std::vector<Cut> cuts_;
+  bool holding_ = false;
+  std::thread baker_;
 };
 
 }  // namespace lk::sdl

@@ -248,6 +248,12 @@ Image VariantCache::bake_from_file(const std::string& path, int w, int h, const 
   return finish_unturned(out, shape);
 }
 
+Image VariantCache::bake_from_pixels(const Image& source, const Shape& requested) {
+  Shape shape = normalised(requested);
+  if (shape.angle != 0) return {};
+  return bake_unturned(source, shape);
+}
+
 void VariantCache::adopt(const Image& source, const Shape& shape, Image baked) {
   Key key = key_of(source, normalised(shape));
   if (variants_.count(key) || !baked) {

@@ -53,6 +53,8 @@ class VariantCache {
   // when the file is not a plain RGB PNG of that size (see PngRows) or is broken.
   static Image bake_from_file(const std::string& path, int w, int h, const Shape& shape,
                               std::string& error);
+  // The same from a picture decoded whole (`source` holds its pixels); any thread.
+  static Image bake_from_pixels(const Image& source, const Shape& shape);
   // Takes `baked` (see bake_from_file) as the copy of `source` in `shape`, kept by the sweeps
   // until first drawn.
   void adopt(const Image& source, const Shape& shape, Image baked);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/backend/sdl/software_canvas.h"
 #include "platform/input_events.h"
 #include "platform/log.h"
+#include "platform/threads.h"
 #include "platform/video.h"
 
 namespace lk {
@@ -32,6 +34,30 @@ std::string key_name(SDL_Keycode key) {
   const char* name = SDL_GetKeyName(key);
   return name ? name : "";
 }
+
+// The first frame's big pictures, decoded on a thread of their own while the window opens
+// (where there are threads).
+class EarlyPictures {
+ public:
+  explicit EarlyPictures(const std::vector<std::string>& files) {
+    if (!files.empty() && kThreads)
+      thread_ = std::thread([this, files] { pictures_.prepare_now(files); });
+  }
+  ~EarlyPictures() { wait(); }
+  EarlyPictures(const EarlyPictures&) = delete;
+  EarlyPictures& operator=(const EarlyPictures&) = delete;
+  std::vector<std::pair<std::string, sdl::ImageCache::Decoded>> take() {
+    wait();
+    return pictures_.take();
+  }
+
+ private:
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+  sdl::PreparedPictures pictures_;
+  std::thread thread_;
+};
 
 class SdlWindow final : public Window {
  public:
@@ -91,7 +117,8 @@ class SdlWindow final : public Window {
   void prepare(const std::vector<std::string>& picture_files) override {
     prepared_.ask();
     scene_coming_ = true;
-    prepared_.prepare(picture_files);
+    if (software_) prepared_.hold_decoded();  // until prepare_first_frame
+    prepared_.prepare(picture_files, software_);
   }
 
   std::size_t prepare_some(const std::vector<std::string>& picture_files,
@@ -99,12 +126,30 @@ class SdlWindow final : public Window {
     if (!slicing_) {  // a new load: the painter lets go of what the coming scene hides first
       prepared_.ask();
       scene_coming_ = true;
+      if (software_) prepared_.hold_decoded();
       slicing_ = true;
       return 0;
     }
     std::size_t taken = prepared_.prepare_some(picture_files, first);
     if (first + taken >= picture_files.size()) slicing_ = false;
     return taken;
+  }
+
+  // Pictures decoded while the window opened, for its first frame.
+  void adopt_early(std::vector<std::pair<std::string, sdl::ImageCache::Decoded>> decoded) {
+    prepared_.adopt(std::move(decoded));
+  }
+
+  // Only the software painter draws big pictures from copies cut to the view.
+  void prepare_first_frame(const DrawList& list) override {
+    if (!software_) return;
+    std::vector<std::pair<std::string, sdl::Shape>> looks;
+    for (const DrawCommand& c : list.commands) {
+      sdl::Shape look;
+      if (sdl::Painter::big_look(c, list.width, list.height, look))
+        looks.emplace_back(c.asset, look);
+    }
+    prepared_.bake_ahead(std::move(looks));
   }
 
   double refresh_hz() const override {
@@ -308,6 +353,7 @@ class SdlWindow final : public Window {
 
   // Pictures decoded ahead go to the painter in use; the offscreen canvas decodes its own.
   void hand_over_prepared() {
+    prepared_.wait_baked();
     if (scene_coming_.exchange(false)) {
       if (painter_) painter_->expect_new_scene();
       frames_to_clear_ = painter_ ? kFramesToClear : 0;
@@ -386,7 +432,8 @@ class SdlWindow final : public Window {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int logical_width,
-                                     int logical_height, Log& log) {
+                                     int logical_height, Log& log,
+                                     const std::vector<std::string>& pictures) {
   if (logical_width <= 0 || logical_height <= 0) {
     log.error("window size " + std::to_string(logical_width) + "x" +
               std::to_string(logical_height) + " is not positive");
@@ -407,6 +454,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
     log.warning("no display (" + why + ")");
     return nullptr;
   }
+  EarlyPictures early(pictures);
   if (std::string drivers = video_drivers_to_try(facts); !drivers.empty())
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -439,8 +487,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int logical_width
     return nullptr;
   }
   SDL_RenderSetLogicalSize(renderer, logical_width, logical_height);
-  return std::make_unique<SdlWindow>(window, renderer, software, logical_width, logical_height,
-                                     log);
+  auto made =
+      std::make_unique<SdlWindow>(window, renderer, software, logical_width, logical_height, log);
+  made->adopt_early(early.take());
+  return made;
 }
 
 }  // namespace lk
