@@ -346,11 +346,8 @@ void Engine::start_phase() {
   std::vector<Behaviour*>& added_ = store_.added_;
   if (!added_.empty()) {
     std::sort(added_.begin(), added_.end(), by_order);
-    std::vector<Behaviour*> merged;
-    merged.reserve(live_.size() + added_.size());
-    std::merge(live_.begin(), live_.end(), added_.begin(), added_.end(), std::back_inserter(merged),
-               by_order);
-    live_.swap(merged);
+    merge_added(updating_, added_, false);
+    merge_added(fixed_updating_, added_, true);
     added_.clear();
   }
   for (int pass = 0; pass < 8 && !pending_start_.empty(); ++pass) {
@@ -369,12 +366,26 @@ void Engine::start_phase() {
   }
 }
 
+// `added` is in update order; the scratch lists keep their memory from frame to frame.
+void Engine::merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added,
+                         bool fixed) {
+  hooked_scratch_.clear();
+  for (Behaviour* b : added)
+    if (fixed ? b->type().fixed_updates : b->type().updates) hooked_scratch_.push_back(b);
+  if (hooked_scratch_.empty()) return;
+  merge_scratch_.clear();
+  merge_scratch_.reserve(list.size() + hooked_scratch_.size());
+  std::merge(list.begin(), list.end(), hooked_scratch_.begin(), hooked_scratch_.end(),
+             std::back_inserter(merge_scratch_), by_order);
+  list.swap(merge_scratch_);
+}
+
 void Engine::run_updates(bool fixed) {
-  const std::size_t n = live_.size();
+  const std::vector<Behaviour*>& list = fixed ? fixed_updating_ : updating_;
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
+    Behaviour* b = list[i];
     if (!b || !b->state_.started || !b->enabled() || b->state_.destroying) continue;
-    if (fixed ? !b->type().fixed_updates : !b->type().updates) continue;
     const GameObject& o = b->game_object();
     if (!o.active_in_hierarchy_ || o.destroying_) continue;
     if (fixed)
@@ -483,7 +494,8 @@ void Engine::end_of_frame() {
     for (uint32_t t : dying_types_) sweep(t);
   for (uint32_t t : dying_types_) type_dying_[t] = false;
   dying_types_.clear();
-  std::erase_if(live_, dead);
+  std::erase_if(updating_, dead);
+  std::erase_if(fixed_updating_, dead);
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
   for (Behaviour* b : pending_behaviour_destroy_) store_.release_behaviour(*b);

@@ -209,6 +209,7 @@ class Engine {
   void swap_scene(SceneData& data);
   void start_phase();
   void run_updates(bool fixed);
+  void merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added, bool fixed);
   void end_of_frame();
   void mark_destroying(GameObject& object);
   // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
@@ -252,7 +253,10 @@ class Engine {
   int scene_index_ = -1;
   std::string scene_name_;
 
-  std::vector<Behaviour*> live_;                         // update order (execution order, seq)
+  // Update order (execution order, seq), each of the behaviours whose class has that hook: a
+  // frame's walks then skip the many that have neither.
+  std::vector<Behaviour*> updating_, fixed_updating_;
+  std::vector<Behaviour*> hooked_scratch_, merge_scratch_;
   std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
   uint64_t watched_moves_ = 0;
   struct Cache {
