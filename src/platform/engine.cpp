@@ -294,6 +294,21 @@ GameObject* Engine::find_object(std::string_view name) {
   return nullptr;
 }
 
+void Engine::find_objects(std::span<const std::string_view> names, std::span<GameObject*> out) {
+  const std::size_t n = std::min(names.size(), out.size());
+  std::fill_n(out.begin(), n, nullptr);
+  std::size_t left = n;
+  for (GameObject* o : store_.objects_) {
+    if (left == 0) return;
+    if (!o || !o->active_in_hierarchy_ || o->destroying_) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (out[i] || o->name_ != names[i]) continue;
+      out[i] = o;
+      --left;
+    }
+  }
+}
+
 CrowdGrid& Engine::crowd_grid(const TypeInfo& type) {
   std::unique_ptr<CrowdGrid>& g = crowd_grids_[type.id];
   if (!g) g = std::make_unique<CrowdGrid>(type);

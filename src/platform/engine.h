@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -172,6 +173,8 @@ class Engine {
   FindRange<T> find_all();
   Behaviour* find_first(const TypeInfo& type);
   GameObject* find_object(std::string_view name);  // active object by exact name
+  // find_object for each name, in one walk over the objects: out[i] answers names[i].
+  void find_objects(std::span<const std::string_view> names, std::span<GameObject*> out);
   const std::vector<GameObject*>& objects() const { return store_.objects(); }
   const std::vector<Behaviour*>& instances(const TypeInfo& type) const {
     return store_.instances(type);
