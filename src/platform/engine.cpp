@@ -32,6 +32,22 @@ std::vector<Engine*>& live_engines() {
   return engines;
 }
 
+// std::erase_if of the dying, keeping order, where at most `most` entries are: past the last of
+// them the rest only moves up, unread (reading each entry is a wait on memory in a large list).
+std::size_t erase_dying(std::vector<Behaviour*>& list, std::size_t most) {
+  auto in = list.begin(), out = list.begin();
+  std::size_t removed = 0;
+  for (; in != list.end() && removed < most; ++in) {
+    if ((*in)->state().destroying)
+      ++removed;
+    else
+      *out++ = *in;
+  }
+  if (removed == 0) return 0;
+  list.erase(std::move(in, list.end(), out), list.end());
+  return removed;
+}
+
 bool by_order(const Behaviour* a, const Behaviour* b) {
   int oa = a->type().execution_order, ob = b->type().execution_order;
   return oa != ob ? oa < ob : a->state().seq < b->state().seq;
@@ -500,17 +516,18 @@ void Engine::end_of_frame() {
   // Then the lists (of the classes that lost members: walking every list touches every
   // behaviour), then the memory.
   auto dead = [](Behaviour* b) { return b->state_.destroying; };
-  auto sweep = [&](uint32_t t) {
-    if (std::erase_if(store_.by_type_[t], dead) > 0) ++store_.by_type_version_[t];
+  auto sweep = [&](uint32_t t, std::size_t most) {
+    if (erase_dying(store_.by_type_[t], most) > 0) ++store_.by_type_version_[t];
   };
   if (lists_dirty_)
-    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t);
+    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t, SIZE_MAX);
   else
-    for (uint32_t t : dying_types_) sweep(t);
-  for (uint32_t t : dying_types_) type_dying_[t] = false;
+    for (uint32_t t : dying_types_) sweep(t, type_dying_[t]);
+  for (uint32_t t : dying_types_) type_dying_[t] = 0;
   dying_types_.clear();
-  std::erase_if(updating_, dead);
-  std::erase_if(fixed_updating_, dead);
+  erase_dying(updating_, dying_updating_);
+  erase_dying(fixed_updating_, dying_fixed_);
+  dying_updating_ = dying_fixed_ = 0;
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
   for (Behaviour* b : pending_behaviour_destroy_) store_.release_behaviour(*b);
@@ -522,11 +539,12 @@ void Engine::end_of_frame() {
 }
 
 void Engine::note_dying_type(const Behaviour& b) {
+  // Called once for each behaviour marked dying: the counts bound the sweeps.
   const uint32_t t = b.type().id;
-  if (t >= type_dying_.size()) type_dying_.resize(t + 1, false);
-  if (type_dying_[t]) return;
-  type_dying_[t] = true;
-  dying_types_.push_back(t);
+  if (t >= type_dying_.size()) type_dying_.resize(t + 1, 0);
+  dying_updating_ += b.type().updates;
+  dying_fixed_ += b.type().fixed_updates;
+  if (type_dying_[t]++ == 0) dying_types_.push_back(t);
 }
 
 void Engine::mark_destroying(GameObject& object) {

@@ -277,7 +277,8 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayed_destroy_;
   std::vector<uint32_t> dying_types_;
-  std::vector<bool> type_dying_;
+  std::vector<uint32_t> type_dying_;  // per class, its behaviours marked dying since the sweep
+  std::size_t dying_updating_ = 0, dying_fixed_ = 0;  // of those, with each update hook
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).
