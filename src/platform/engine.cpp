@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/content.h"
 #include "platform/crowd_grid.h"
+#include "platform/erase_at_most.h"
 #include "platform/input.h"
 #include "platform/object_store.h"
 #include "platform/pending_load.h"
@@ -32,20 +33,8 @@ std::vector<Engine*>& live_engines() {
   return engines;
 }
 
-// std::erase_if of the dying, keeping order, where at most `most` entries are: past the last of
-// them the rest only moves up, unread (reading each entry is a wait on memory in a large list).
 std::size_t erase_dying(std::vector<Behaviour*>& list, std::size_t most) {
-  auto in = list.begin(), out = list.begin();
-  std::size_t removed = 0;
-  for (; in != list.end() && removed < most; ++in) {
-    if ((*in)->state().destroying)
-      ++removed;
-    else
-      *out++ = *in;
-  }
-  if (removed == 0) return 0;
-  list.erase(std::move(in, list.end(), out), list.end());
-  return removed;
+  return erase_at_most(list, most, [](const Behaviour* b) { return b->state().destroying; });
 }
 
 bool by_order(const Behaviour* a, const Behaviour* b) {
@@ -534,7 +523,8 @@ void Engine::end_of_frame() {
   pending_behaviour_destroy_.clear();
   for (GameObject* root : doomed)
     if (root->handle_.index != 0) store_.release_tree(*root);
-  store_.sweep_destroyed();
+  store_.sweep_destroyed(dying_objects_);
+  dying_objects_ = 0;
   lists_dirty_ = false;
 }
 
@@ -551,6 +541,7 @@ void Engine::mark_destroying(GameObject& object) {
   for (GameObject* c : object.children_) mark_destroying(*c);
   if (object.destroying_) return;
   object.destroying_ = true;
+  ++dying_objects_;
   for (auto& b : object.behaviours_) {
     scheduler_.cancel(*b);
     routines_.stop(*b);

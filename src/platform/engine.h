@@ -279,6 +279,7 @@ class Engine {
   std::vector<uint32_t> dying_types_;
   std::vector<uint32_t> type_dying_;  // per class, its behaviours marked dying since the sweep
   std::size_t dying_updating_ = 0, dying_fixed_ = 0;  // of those, with each update hook
+  std::size_t dying_objects_ = 0;                     // objects marked dying since the sweep
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).
