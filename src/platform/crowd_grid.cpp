@@ -27,12 +27,25 @@ bool finite(Vec3 p) {
 bool CrowdGrid::refresh(Engine& engine) {
   const uint64_t members = engine.instances_version(*type_);
   if (built_ && members == members_ && engine.watched_moves() == moves_) return usable_;
+  // A watched change elsewhere (another class's crowd, a label) leaves every position as found.
+  if (built_ && usable_ && members == members_ && !any_moved()) {
+    moves_ = engine.watched_moves();
+    return usable_;
+  }
   rebuild(engine);
   built_ = true;
   members_ = members;
   moves_ = engine.watched_moves();
   ++rebuilds_;
   return usable_;
+}
+
+// Each object and its ancestors were watched when found: a change of any of them since marks it.
+bool CrowdGrid::any_moved() const {
+  for (const Entry& e : entries_)
+    for (const GameObject* g = e.object; g; g = g->parent())
+      if (g->changed_at() > moves_) return true;
+  return false;
 }
 
 void CrowdGrid::rebuild(Engine& engine) {

@@ -55,6 +55,7 @@ class CrowdGrid {
   };
   struct Search;
 
+  bool any_moved() const;
   void rebuild(Engine& engine);
   void bucket();
   void link_cells();

@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/content.h"
 #include "platform/crowd_grid.h"
+#include "platform/erase_at_most.h"
 #include "platform/input.h"
 #include "platform/object_store.h"
 #include "platform/pending_load.h"
@@ -31,6 +32,10 @@ namespace {
 std::vector<Engine*>& live_engines() {
   static std::vector<Engine*> engines;
   return engines;
+}
+
+std::size_t erase_dying(std::vector<Behaviour*>& list, std::size_t most) {
+  return erase_at_most(list, most, [](const Behaviour* b) { return b->state().destroying; });
 }
 
 bool by_order(const Behaviour* a, const Behaviour* b) {
@@ -295,6 +300,21 @@ GameObject* Engine::find_object(std::string_view name) {
   return nullptr;
 }
 
+void Engine::find_objects(std::span<const std::string_view> names, std::span<GameObject*> out) {
+  const std::size_t n = std::min(names.size(), out.size());
+  std::fill_n(out.begin(), n, nullptr);
+  std::size_t left = n;
+  for (GameObject* o : store_.objects_) {
+    if (left == 0) return;
+    if (!o || !o->active_in_hierarchy_ || o->destroying_) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (out[i] || o->name_ != names[i]) continue;
+      out[i] = o;
+      --left;
+    }
+  }
+}
+
 CrowdGrid& Engine::crowd_grid(const TypeInfo& type) {
   std::unique_ptr<CrowdGrid>& g = crowd_grids_[type.id];
   if (!g) g = std::make_unique<CrowdGrid>(type);
@@ -347,11 +367,8 @@ void Engine::start_phase() {
   std::vector<Behaviour*>& added_ = store_.added_;
   if (!added_.empty()) {
     std::sort(added_.begin(), added_.end(), by_order);
-    std::vector<Behaviour*> merged;
-    merged.reserve(live_.size() + added_.size());
-    std::merge(live_.begin(), live_.end(), added_.begin(), added_.end(), std::back_inserter(merged),
-               by_order);
-    live_.swap(merged);
+    merge_added(updating_, added_, false);
+    merge_added(fixed_updating_, added_, true);
     added_.clear();
   }
   for (int pass = 0; pass < 8 && !pending_start_.empty(); ++pass) {
@@ -370,12 +387,26 @@ void Engine::start_phase() {
   }
 }
 
+// `added` is in update order; the scratch lists keep their memory from frame to frame.
+void Engine::merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added,
+                         bool fixed) {
+  hooked_scratch_.clear();
+  for (Behaviour* b : added)
+    if (fixed ? b->type().fixed_updates : b->type().updates) hooked_scratch_.push_back(b);
+  if (hooked_scratch_.empty()) return;
+  merge_scratch_.clear();
+  merge_scratch_.reserve(list.size() + hooked_scratch_.size());
+  std::merge(list.begin(), list.end(), hooked_scratch_.begin(), hooked_scratch_.end(),
+             std::back_inserter(merge_scratch_), by_order);
+  list.swap(merge_scratch_);
+}
+
 void Engine::run_updates(bool fixed) {
-  const std::size_t n = live_.size();
+  const std::vector<Behaviour*>& list = fixed ? fixed_updating_ : updating_;
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
+    Behaviour* b = list[i];
     if (!b || !b->state_.started || !b->enabled() || b->state_.destroying) continue;
-    if (fixed ? !b->type().fixed_updates : !b->type().updates) continue;
     const GameObject& o = b->game_object();
     if (!o.active_in_hierarchy_ || o.destroying_) continue;
     if (fixed)
@@ -476,38 +507,43 @@ void Engine::end_of_frame() {
   // Then the lists (of the classes that lost members: walking every list touches every
   // behaviour), then the memory.
   auto dead = [](Behaviour* b) { return b->state_.destroying; };
-  auto sweep = [&](uint32_t t) {
-    if (std::erase_if(store_.by_type_[t], dead) > 0) ++store_.by_type_version_[t];
+  auto sweep = [&](uint32_t t, std::size_t most) {
+    if (erase_dying(store_.by_type_[t], most) > 0) ++store_.by_type_version_[t];
   };
   if (lists_dirty_)
-    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t);
+    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t, SIZE_MAX);
   else
-    for (uint32_t t : dying_types_) sweep(t);
-  for (uint32_t t : dying_types_) type_dying_[t] = false;
+    for (uint32_t t : dying_types_) sweep(t, type_dying_[t]);
+  for (uint32_t t : dying_types_) type_dying_[t] = 0;
   dying_types_.clear();
-  std::erase_if(live_, dead);
+  erase_dying(updating_, dying_updating_);
+  erase_dying(fixed_updating_, dying_fixed_);
+  dying_updating_ = dying_fixed_ = 0;
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
   for (Behaviour* b : pending_behaviour_destroy_) store_.release_behaviour(*b);
   pending_behaviour_destroy_.clear();
   for (GameObject* root : doomed)
     if (root->handle_.index != 0) store_.release_tree(*root);
-  store_.sweep_destroyed();
+  store_.sweep_destroyed(dying_objects_);
+  dying_objects_ = 0;
   lists_dirty_ = false;
 }
 
 void Engine::note_dying_type(const Behaviour& b) {
+  // Called once for each behaviour marked dying: the counts bound the sweeps.
   const uint32_t t = b.type().id;
-  if (t >= type_dying_.size()) type_dying_.resize(t + 1, false);
-  if (type_dying_[t]) return;
-  type_dying_[t] = true;
-  dying_types_.push_back(t);
+  if (t >= type_dying_.size()) type_dying_.resize(t + 1, 0);
+  dying_updating_ += b.type().updates;
+  dying_fixed_ += b.type().fixed_updates;
+  if (type_dying_[t]++ == 0) dying_types_.push_back(t);
 }
 
 void Engine::mark_destroying(GameObject& object) {
   for (GameObject* c : object.children_) mark_destroying(*c);
   if (object.destroying_) return;
   object.destroying_ = true;
+  ++dying_objects_;
   for (auto& b : object.behaviours_) {
     scheduler_.cancel(*b);
     routines_.stop(*b);

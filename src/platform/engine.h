@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -176,6 +177,8 @@ class Engine {
   FindRange<T> find_all();
   Behaviour* find_first(const TypeInfo& type);
   GameObject* find_object(std::string_view name);  // active object by exact name
+  // find_object for each name, in one walk over the objects: out[i] answers names[i].
+  void find_objects(std::span<const std::string_view> names, std::span<GameObject*> out);
   const std::vector<GameObject*>& objects() const { return store_.objects(); }
   const std::vector<Behaviour*>& instances(const TypeInfo& type) const {
     return store_.instances(type);
@@ -215,6 +218,7 @@ class Engine {
   void build_reported_load();
   void start_phase();
   void run_updates(bool fixed);
+  void merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added, bool fixed);
   void end_of_frame();
   void mark_destroying(GameObject& object);
   // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
@@ -258,7 +262,10 @@ class Engine {
   int scene_index_ = -1;
   std::string scene_name_;
 
-  std::vector<Behaviour*> live_;                         // update order (execution order, seq)
+  // Update order (execution order, seq), each of the behaviours whose class has that hook: a
+  // frame's walks then skip the many that have neither.
+  std::vector<Behaviour*> updating_, fixed_updating_;
+  std::vector<Behaviour*> hooked_scratch_, merge_scratch_;
   std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
   uint64_t watched_moves_ = 0;
   struct Cache {
@@ -276,7 +283,9 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayed_destroy_;
   std::vector<uint32_t> dying_types_;
-  std::vector<bool> type_dying_;
+  std::vector<uint32_t> type_dying_;  // per class, its behaviours marked dying since the sweep
+  std::size_t dying_updating_ = 0, dying_fixed_ = 0;  // of those, with each update hook
+  std::size_t dying_objects_ = 0;                     // objects marked dying since the sweep
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).

@@ -4,6 +4,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
+#include "platform/erase_at_most.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -167,9 +168,9 @@ void ObjectStore::release_behaviour(Behaviour& b) {
                 [raw](const std::unique_ptr<Behaviour>& p) { return p.get() == raw; });
 }
 
-void ObjectStore::sweep_destroyed() {
-  std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
-  std::erase_if(live_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+void ObjectStore::sweep_destroyed(std::size_t dying) {
+  erase_at_most(objects_, dying, [](const GameObject* o) { return o->destroying_; });
+  erase_at_most(live_, dying, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
 }
 
 void ObjectStore::clear() {

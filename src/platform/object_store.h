@@ -56,7 +56,8 @@ class ObjectStore {
   // Destruction, driven by the engine's end of frame.
   void release_behaviour(Behaviour& b);
   void release_tree(GameObject& object);
-  void sweep_destroyed();
+  // At most `dying` objects are marked destroying.
+  void sweep_destroyed(std::size_t dying);
   void clear();
 
   Engine& engine_;

@@ -31,9 +31,12 @@ void Timer::on_start() {
 }
 
 void Timer::updateUI() {
-  Engine& e = engine();
-  if (GameObject* label = e.find_object("timeText")) timeText = label->get_component<Text>();
-  GameObject* button = e.find_object("CLAIMREWARDBUTTON");
+  // Both in one walk: a battle holds thousands of objects and neither of these.
+  static constexpr std::string_view kNames[] = {"timeText", "CLAIMREWARDBUTTON"};
+  GameObject* found[2];
+  engine().find_objects(kNames, found);
+  if (GameObject* label = found[0]) timeText = label->get_component<Text>();
+  GameObject* button = found[1];
   if (button) CLAIMREWARDBUTTON = button;
   if (!timerIsRunning && button)
     button->set_active(true);

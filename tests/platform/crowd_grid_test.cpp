@@ -236,5 +236,31 @@ TEST(CrowdGrid, SeesEveryChangeBetweenTwoSearches) {
   }
 }
 
+// A watched change outside the crowd (another class's member walking) keeps the grid as found;
+// one of a member's chain does not.
+TEST(CrowdGrid, KeepsItsCellsWhenOnlyObjectsOutsideItChanged) {
+  World w;
+  GameObject* group = w->create_object("Group");
+  GameObject* member = w->create_object("Enemy", group);
+  member->add_component<Enemy>();
+  member->add_component<EnemyHealth>()->currentHealth = 5;
+  member->set_position({2, 0, 0});
+  GameObject* other = w->create_object("Other");
+  other->watch(GameObject::kWatchPosition);
+  const CrowdGrid& grid = w->crowd_grid(*type_of<Enemy>());
+  float best = 0;
+  ASSERT_EQ(search(*w, {0, 0, 0}, best), member);
+  const std::size_t built = grid.rebuilds();
+  const uint64_t moves = w->watched_moves();
+  other->set_position({7, 0, 0});
+  ASSERT_GT(w->watched_moves(), moves);
+  EXPECT_EQ(search(*w, {0, 0, 0}, best), member);
+  EXPECT_EQ(grid.rebuilds(), built);
+  group->set_position({1, 0, 0});
+  EXPECT_EQ(search(*w, {0, 0, 0}, best), member);
+  EXPECT_EQ(best, 9.0f);
+  EXPECT_EQ(grid.rebuilds(), built + 1);
+}
+
 }  // namespace
 }  // namespace lk::test

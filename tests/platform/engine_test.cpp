@@ -252,6 +252,25 @@ TEST(EngineObjects, AddingAnUnregisteredClassFailsNamingIt) {
   EXPECT_TRUE(o->behaviours().empty());
 }
 
+// One walk for several names answers as find_object does for each: the first active object of
+// that name in creation order, never a hidden, dying or missing one; a name asked twice, twice.
+TEST(EngineObjects, FindObjectsAnswersAsFindObjectForEachName) {
+  World w;
+  w->start("Start");
+  w->create_object("B");  // a later namesake: the first B still answers
+  w->destroy(w.find("Thing1"));
+  const std::string_view names[] = {"B", "Hidden", "Thing1", "Child", "Missing", "B", "Keeper"};
+  GameObject* found[std::size(names)];
+  w->find_objects(names, found);
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(found[i], w->find_object(names[i])) << names[i];
+  EXPECT_EQ(found[0], w.find("B"));
+  EXPECT_EQ(found[3], w.find("A/Child"));
+  EXPECT_EQ(found[1], nullptr);
+  EXPECT_EQ(found[2], nullptr);
+  EXPECT_EQ(found[4], nullptr);
+}
+
 TEST(EngineRandom, DrawRulesAndDeterminism) {
   World a(std::string(LK_FIXTURES) + "/core", 7), b(std::string(LK_FIXTURES) + "/core", 7);
   for (int i = 0; i < 200; ++i) {
