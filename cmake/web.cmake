@@ -48,6 +48,13 @@ file(GLOB_RECURSE LK_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER LK_PLATFORM_SOURCES EXCLUDE REGEX ".*/backend/web/.*")
 add_library(lk_platform STATIC ${LK_PLATFORM_SOURCES})
 target_include_directories(lk_platform PUBLIC src)
+# Precompiled: the headers nearly every file parses (JSON and the engine's core); each target
+# makes its own. (Not on the desktop: there g++ 12 misreads libstdc++'s code under them.)
+set(LK_PCH_HEADERS <nlohmann/json.hpp>)
+foreach(h engine registry behaviour object ui)
+  list(APPEND LK_PCH_HEADERS ${CMAKE_SOURCE_DIR}/src/platform/${h}.h)
+endforeach()
+target_precompile_headers(lk_platform PRIVATE ${LK_PCH_HEADERS})
 set(LK_WEB_MEDIA SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PNG::PNG)
 if(TARGET SDL2_image::SDL2_image)
   list(APPEND LK_WEB_MEDIA SDL2_image::SDL2_image)
@@ -59,13 +66,30 @@ file(GLOB_RECURSE LK_GAME_SOURCES CONFIGURE_DEPENDS
   src/battle/*.cpp src/combat/*.cpp src/projectiles/*.cpp src/progression/*.cpp src/menus/*.cpp)
 add_library(lk_game STATIC ${LK_GAME_SOURCES})
 target_link_libraries(lk_game PUBLIC lk_platform)
+target_precompile_headers(lk_game PRIVATE ${LK_PCH_HEADERS})
 
-# The app layer twice, for the one thing that differs: where the content root is. The page
-# finds it packed at /assets; node reads the desktop build's straight from the disk.
+# The app layer: once for both programs, but for the files that name the one thing that differs,
+# where the content root is (LK_DEFAULT_ASSETS, LK_PAGE). The page finds it packed at /assets;
+# node reads the desktop build's straight from the disk. Editing an app file configures anew, so
+# a file that starts naming them moves to the twice-built ones.
 file(GLOB_RECURSE LK_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER LK_APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LK_APP_SOURCES})
+set(LK_APP_COMMON "")
+set(LK_APP_FLAVOURED "")
+foreach(f ${LK_APP_SOURCES})
+  file(STRINGS ${f} names REGEX "LK_DEFAULT_ASSETS|LK_PAGE")
+  if(names)
+    list(APPEND LK_APP_FLAVOURED ${f})
+  else()
+    list(APPEND LK_APP_COMMON ${f})
+  endif()
+endforeach()
+add_library(lk_app_common OBJECT ${LK_APP_COMMON})
+target_link_libraries(lk_app_common PUBLIC lk_game)
+target_precompile_headers(lk_app_common PRIVATE ${LK_PCH_HEADERS})
 foreach(flavour site node)
-  add_library(lk_app_${flavour} STATIC ${LK_APP_SOURCES})
+  add_library(lk_app_${flavour} STATIC ${LK_APP_FLAVOURED} $<TARGET_OBJECTS:lk_app_common>)
   target_link_libraries(lk_app_${flavour} PUBLIC lk_game)
   add_executable(lanekeep_${flavour} src/app/main.cpp)
   target_link_libraries(lanekeep_${flavour} PRIVATE lk_app_${flavour})

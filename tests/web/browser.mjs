@@ -126,12 +126,20 @@ export async function tap(page, path, seconds = 30) {
 
 // Taps `path` until `done(dump)` holds: a panel that just opened, or one still sliding in, lets a
 // tap pass, as it does for a player; so does a unit button before its gold is there.
+// A tap may take longer than the half second to show (a scene still loading on a slow machine)
+// and take its button away: so each try waits for either the result or the button.
 export async function press(page, path, what, done, tries = 40) {
   for (let i = 0; i < tries; i++) {
-    await tap(page, path);
+    const next = await until(page, path, (d) => {
+      const found = done(d);
+      if (found) return { found };
+      const o = object(d, path);
+      return o && o.screenRect ? { o } : null;
+    });
+    if (next.found) return next.found;
+    const [x, y, w, h] = next.o.screenRect;
+    await page.touchscreen.tap(x + w / 2, y + h / 2);
     await page.waitForTimeout(500);
-    const found = done(await state(page));
-    if (found) return found;
   }
   throw new Error(`tapping ${path} never brought ${what}`);
 }
