@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/video.h"
 
@@ -46,6 +48,19 @@ void AudioSystem::set_mixer_float(const std::string& param, float value) {
 
 float AudioSystem::mixer_float(const std::string& param) const {
   return param == "volume" ? volume_ : 0;
+}
+
+void AudioSystem::release_unplayed() {
+  const TypeInfo* type = type_of<AudioSource>();
+  if (!out_ || !type) return;
+  std::vector<std::string> kept;
+  for (const Behaviour* b : engine_.instances(*type)) {
+    const auto* src = static_cast<const AudioSource*>(b);
+    if (src->clip.asset) kept.push_back(src->clip.asset->path);
+  }
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  out_->release_except(kept);
 }
 
 void AudioSystem::play(int voice, const AudioSource& src) {

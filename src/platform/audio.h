@@ -55,6 +55,9 @@ class AudioSystem {
   void set_paused(bool paused);
   bool paused() const { return paused_; }
 
+  // After a scene change: the output lets go of the clips no source of the scene plays.
+  void release_unplayed();
+
   const std::vector<SoundPlay>& plays() const { return plays_; }
   // Source plumbing.
   int new_voice() { return next_voice_++; }

@@ -614,6 +614,7 @@ void Engine::swap_scene(SceneData& data) {
   for (GameObject* root : roots) update_hierarchy_flags(*root, true, list, off);
   std::stable_sort(list.begin(), list.end(), by_order);
   run_enable_hooks(list);
+  audio_->release_unplayed();
 }
 
 }  // namespace lk

@@ -94,6 +94,10 @@ class AudioOutput {
   virtual bool is_playing(int /*voice*/) const { return false; }
   // Holds every voice, music included, where it is; a voice started while held starts held.
   virtual void set_paused(bool /*paused*/) {}
+  // Frees the clips loaded for playing whose files are not in `kept` and that are not sounding
+  // now: a scene that no longer plays them need not hold them. A freed clip loads again when
+  // next played.
+  virtual void release_except(const std::vector<std::string>& /*kept*/) {}
 };
 
 // Opens the sound device on a thread of its own, so that the first frames need not wait for it

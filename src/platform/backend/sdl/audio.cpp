@@ -1,6 +1,6 @@
 // Sound output through SDL2_mixer: one mixer channel per voice, chunks (WAV or Vorbis) cached by
-// path. A long looping clip (the music) is streamed from its file instead: decoded whole at the
-// device's rate it would hold megabytes for as long as it plays.
+// path for as long as the scene plays them. A long looping clip (the music) is streamed from its
+// file instead: decoded whole at the device's rate it would hold megabytes for as long as it plays.
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -73,6 +73,19 @@ class SdlAudio final : public AudioOutput {
     }
   }
 
+  void release_except(const std::vector<std::string>& kept) override {
+    std::unordered_set<std::string> keep(kept.begin(), kept.end());
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+      // A file that failed to load stays known as such: it is told of once.
+      if (!it->second || keep.contains(it->first) || sounding(it->second)) {
+        ++it;
+        continue;
+      }
+      Mix_FreeChunk(it->second);
+      it = chunks_.erase(it);
+    }
+  }
+
   bool is_playing(int voice) const override {
     if (voice == music_voice_) return Mix_PlayingMusic() != 0;
     auto it = voices_.find(voice);
@@ -124,6 +137,14 @@ class SdlAudio final : public AudioOutput {
 
   int mixer_volume(float volume) const {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * master_ * MIX_MAX_VOLUME));
+  }
+
+  // Whether a channel plays the chunk now (a sound that outlasts the scene that started it).
+  bool sounding(const Mix_Chunk* chunk) const {
+    if (!chunk) return false;
+    for (const auto& [id, v] : voices_)
+      if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == chunk) return true;
+    return false;
   }
 
   Mix_Chunk* load(const std::string& path) {
