@@ -1,6 +1,9 @@
 #include "app/memory_log.h"
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +24,10 @@ std::optional<ResidentSize> resident_size() {
     if (key == "VmHWM:") r.hwm_kb = kb;
   }
   if (!seen) return std::nullopt;
+#ifdef __GLIBC__
+  const struct mallinfo2 m = mallinfo2();
+  r.heap_kb = static_cast<int64_t>((m.uordblks + m.hblkhd) / 1024);
+#endif
   return r;
 }
 
@@ -32,8 +39,9 @@ void MemoryLog::frame_done(int64_t frame, int scene_index, const std::string& sc
   // Appended and closed at once: a run that is stopped from outside keeps its lines.
   FILE* f = std::fopen(path_.c_str(), "a");
   if (!f) return;
-  std::fprintf(f, "%lld %s %lld %lld\n", static_cast<long long>(frame), scene_name.c_str(),
-               static_cast<long long>(r->rss_kb), static_cast<long long>(r->hwm_kb));
+  std::fprintf(f, "%lld %s %lld %lld %lld\n", static_cast<long long>(frame), scene_name.c_str(),
+               static_cast<long long>(r->rss_kb), static_cast<long long>(r->hwm_kb),
+               static_cast<long long>(r->heap_kb));
   std::fclose(f);
 }
 

@@ -8,9 +8,12 @@
 namespace lk {
 
 // The process's own figures from /proc/self/status, in kB; absent where there is no /proc.
+// heap_kb: what the allocator has handed out and not had back (0 where it does not say), to
+// tell memory still held from pages the allocator keeps.
 struct ResidentSize {
   int64_t rss_kb = 0;
   int64_t hwm_kb = 0;
+  int64_t heap_kb = 0;
 };
 std::optional<ResidentSize> resident_size();
 
@@ -18,7 +21,7 @@ class MemoryLog {
  public:
   // An empty path logs nothing.
   explicit MemoryLog(std::string path) : path_(std::move(path)) {}
-  // After each frame: a line "<frame> <scene> <VmRSS kB> <VmHWM kB>" when the scene is
+  // After each frame: a line "<frame> <scene> <VmRSS kB> <VmHWM kB> <heap kB>" when the scene is
   // another than the last frame's.
   void frame_done(int64_t frame, int scene_index, const std::string& scene_name);
 

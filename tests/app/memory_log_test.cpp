@@ -24,12 +24,13 @@ TEST(MemoryLog, OneLinePerSceneEnteredWithTheResidentSize) {
   log.frame_done(9, 0, "MainMenu");
   std::ifstream in(path);
   std::vector<std::string> scenes;
-  long long frame = 0, rss = 0, hwm = 0;
+  long long frame = 0, rss = 0, hwm = 0, heap = 0;
   std::string scene;
-  while (in >> frame >> scene >> rss >> hwm) {
+  while (in >> frame >> scene >> rss >> hwm >> heap) {
     scenes.push_back(std::to_string(frame) + " " + scene);
     EXPECT_GT(rss, 0);
     EXPECT_GE(hwm, rss);
+    EXPECT_GE(heap, 0);
   }
   EXPECT_EQ(scenes, (std::vector<std::string>{"1 MainMenu", "3 Level1", "9 MainMenu"}));
   std::filesystem::remove(path);
