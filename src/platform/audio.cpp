@@ -20,6 +20,12 @@ void AudioSource::stop() {
   engine().audio().stop(voice_);
 }
 
+void AudioSource::on_destroy() {
+  if (voice_ >= 0) engine().audio().release_voice(voice_);
+  voice_ = -1;
+  playing_ = false;
+}
+
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
 AudioSystem::~AudioSystem() = default;
 
@@ -75,6 +81,11 @@ void AudioSystem::play(int voice, const AudioSource& src) {
 void AudioSystem::stop(int voice) {
   forget_loop(voice);
   if (out_) out_->stop(voice);
+}
+
+void AudioSystem::release_voice(int voice) {
+  forget_loop(voice);
+  if (out_) out_->release_voice(voice);
 }
 
 void AudioSystem::forget_loop(int voice) {

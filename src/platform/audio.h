@@ -27,6 +27,7 @@ class AudioSource : public Behaviour {
   void stop();
   bool is_playing() const { return playing_; }
   void on_disable() override { stop(); }
+  void on_destroy() override;
 
  private:
   bool playing_ = false;
@@ -63,6 +64,8 @@ class AudioSystem {
   int new_voice() { return next_voice_++; }
   void play(int voice, const AudioSource& src);
   void stop(int voice);
+  // The voice's source is gone: the output may give its channel to a later voice.
+  void release_voice(int voice);
 
  private:
   void forget_loop(int voice);

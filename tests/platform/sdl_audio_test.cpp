@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/video.h"
@@ -245,6 +246,24 @@ TEST_F(SdlAudio, ManyVoicesEachGetAChannel) {
   ASSERT_NE(audio, nullptr);
   for (int voice = 0; voice < 40; ++voice) audio->play(voice * 3, tone, 1, true);
   for (int voice = 0; voice < 40; ++voice) EXPECT_TRUE(audio->is_playing(voice * 3)) << voice;
+}
+
+// Every scene makes its sources anew: the channels of released voices serve the next ones, so
+// that visiting scene after scene does not add channels for good.
+TEST_F(SdlAudio, ReleasedVoicesGiveTheirChannelsToNewOnes) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  int voice = 0;
+  for (int scene = 0; scene < 30; ++scene) {
+    std::vector<int> voices;
+    for (int i = 0; i < 10; ++i) voices.push_back(voice++);
+    for (int v : voices) audio->play(v, tone, 1, true);
+    for (int v : voices) EXPECT_TRUE(audio->is_playing(v)) << v;
+    for (int v : voices) audio->release_voice(v);
+    for (int v : voices) EXPECT_FALSE(audio->is_playing(v)) << v;
+  }
+  EXPECT_LE(Mix_AllocateChannels(-1), 16);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SdlAudio, MissingClipWarnsOncePerPath) {

@@ -56,6 +56,14 @@ class SdlAudio final : public AudioOutput {
     if (it != voices_.end()) Mix_HaltChannel(it->second.channel);
   }
 
+  void release_voice(int voice) override {
+    stop(voice);
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    free_channels_.push_back(it->second.channel);
+    voices_.erase(it);
+  }
+
   void set_master(float gain) override {
     master_ = std::clamp(gain, 0.0f, 1.0f);
     for (auto& [id, v] : voices_) apply_volume(v);
@@ -172,6 +180,11 @@ class SdlAudio final : public AudioOutput {
   Voice& voice_for(int id) {
     auto it = voices_.find(id);
     if (it != voices_.end()) return it->second;
+    if (!free_channels_.empty()) {
+      int channel = free_channels_.back();
+      free_channels_.pop_back();
+      return voices_.emplace(id, Voice{channel, 1}).first->second;
+    }
     int channel = static_cast<int>(voices_.size());
     if (channel >= allocated_) {
       allocated_ = std::max(8, allocated_ * 2);
@@ -186,6 +199,9 @@ class SdlAudio final : public AudioOutput {
   float master_ = 1;
   int allocated_ = 0;
   std::unordered_map<int, Voice> voices_;
+  // Channels of voices whose sources are gone, for the next new voice: every scene makes its
+  // sources anew, and without reuse the channels would grow with every scene visited.
+  std::vector<int> free_channels_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::unordered_set<std::string> short_;  // loops found too short to stream
   Mix_Music* music_ = nullptr;
