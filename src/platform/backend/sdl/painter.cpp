@@ -35,11 +35,9 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
       images_(software_target ? nullptr : renderer, log) {
 #ifdef __GLIBC__
   // Pictures and their copies come and go by the megabyte. A fixed threshold keeps every
-  // buffer from 16 KiB up in a mapping of its own, handed back whole when freed; glibc's
-  // moving one would soon put them on the heap, which keeps its high-water mark for good. Below
-  // 64 KiB the labels and small copies of each scene, each of a new size, left holes the next
-  // scene could not fill: the heap grew by half a megabyte at every return to the menu.
-  if (software_target) mallopt(M_MMAP_THRESHOLD, 16 * 1024);
+  // buffer from 64 KiB up in a mapping of its own, handed back whole when freed; glibc's
+  // moving one would soon put them on the heap, which keeps its high-water mark for good.
+  if (software_target) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   // Every thread that allocates (the loader's worker, the decoders, SDL's own) would get a heap
   // of its own, each with its own high-water mark; two are plenty for a few decodes at once.
   if (software_target) mallopt(M_ARENA_MAX, 2);
