@@ -126,6 +126,7 @@ const char* usage() {
          "                        with --frames N or --seconds S it stops after frame N\n"
          "  --paths               at the end, print the path of every button and slider\n"
          "  --timings             at the end, print the first frame's and the longest frame's ms\n"
+         "  --memory-log FILE     append the resident size (kB) at each scene's first frame\n"
          "  --verbose             echo information lines too (warnings and errors always show)\n"
          "\n"
          "usage: lanekeep sim [--level N | --campaign] [--runs K] [--seed S] [--jobs J] ...\n"
@@ -240,6 +241,8 @@ Options parse_options(const std::vector<std::string>& args) {
       o.paths = true;
     } else if (a == "--timings") {
       o.timings = true;
+    } else if (a == "--memory-log") {
+      o.memory_log = file_value();
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--help" || a == "-h") {

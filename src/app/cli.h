@@ -41,6 +41,8 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<std::string> record;
   std::optional<std::string> replay;
+  // The resident size at each scene's first frame, appended to this file.
+  std::optional<std::string> memory_log;
   bool paths = false;    // at the end, print the interactable elements' paths
   bool timings = false;  // at the end, print start-up and frame times
   bool verbose = false;  // echo information lines too

@@ -97,6 +97,7 @@ std::unique_ptr<GameRun> GameRun::start(const Options& options, const page::Fact
 GameRun::GameRun(const Options& given, const page::Facts& place) : o_(given), paced_(place.paced) {
   if (given.replay) load_replay(given);
   timings_ = RunTimings{};
+  memory_log_ = MemoryLog(given.memory_log.value_or(""));
   try {
     check_paths(o_);
   } catch (const std::invalid_argument& e) {
@@ -259,6 +260,7 @@ void GameRun::run_frame() {
   ++frames_;
   if (checker_) report_violations();
   timings_.frame_done(frames_, began);
+  memory_log_.frame_done(frames_, e.scene_index(), e.scene_name());
   if (window_ && present_ && !paced_)
     sleep_for_seconds(
         pacer_->wait_after(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()));

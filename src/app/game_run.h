@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/cli.h"
+#include "app/memory_log.h"
 #include "app/picture_group.h"
 #include "app/run_timings.h"
 #include "platform/draw_list.h"
@@ -66,6 +67,7 @@ class GameRun final : public page::Run {
   Options o_;
   std::unique_ptr<ReplayDriver> replay_;
   RunTimings timings_;
+  MemoryLog memory_log_{""};
   EngineConfig cfg_;
   Log boot_log_;
   std::unique_ptr<Window> window_;

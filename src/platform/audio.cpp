@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/video.h"
 
@@ -16,6 +18,12 @@ void AudioSource::stop() {
   if (!playing_) return;
   playing_ = false;
   engine().audio().stop(voice_);
+}
+
+void AudioSource::on_destroy() {
+  if (voice_ >= 0) engine().audio().release_voice(voice_);
+  voice_ = -1;
+  playing_ = false;
 }
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
@@ -48,6 +56,19 @@ float AudioSystem::mixer_float(const std::string& param) const {
   return param == "volume" ? volume_ : 0;
 }
 
+void AudioSystem::release_unplayed() {
+  const TypeInfo* type = type_of<AudioSource>();
+  if (!out_ || !type) return;
+  std::vector<std::string> kept;
+  for (const Behaviour* b : engine_.instances(*type)) {
+    const auto* src = static_cast<const AudioSource*>(b);
+    if (src->clip.asset) kept.push_back(src->clip.asset->path);
+  }
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  out_->release_except(kept);
+}
+
 void AudioSystem::play(int voice, const AudioSource& src) {
   plays_.push_back({engine_.frame(), src.name, src.clip.asset ? src.clip.asset->name : ""});
   if (plays_.size() > 20000) plays_.erase(plays_.begin(), plays_.begin() + 10000);
@@ -60,6 +81,11 @@ void AudioSystem::play(int voice, const AudioSource& src) {
 void AudioSystem::stop(int voice) {
   forget_loop(voice);
   if (out_) out_->stop(voice);
+}
+
+void AudioSystem::release_voice(int voice) {
+  forget_loop(voice);
+  if (out_) out_->release_voice(voice);
 }
 
 void AudioSystem::forget_loop(int voice) {

@@ -27,6 +27,7 @@ class AudioSource : public Behaviour {
   void stop();
   bool is_playing() const { return playing_; }
   void on_disable() override { stop(); }
+  void on_destroy() override;
 
  private:
   bool playing_ = false;
@@ -55,11 +56,16 @@ class AudioSystem {
   void set_paused(bool paused);
   bool paused() const { return paused_; }
 
+  // After a scene change: the output lets go of the clips no source of the scene plays.
+  void release_unplayed();
+
   const std::vector<SoundPlay>& plays() const { return plays_; }
   // Source plumbing.
   int new_voice() { return next_voice_++; }
   void play(int voice, const AudioSource& src);
   void stop(int voice);
+  // The voice's source is gone: the output may give its channel to a later voice.
+  void release_voice(int voice);
 
  private:
   void forget_loop(int voice);

@@ -683,6 +683,7 @@ void Engine::swap_in(std::vector<GameObject*> roots, const SceneData& data) {
   for (GameObject* root : roots) update_hierarchy_flags(*root, true, list, off);
   std::stable_sort(list.begin(), list.end(), by_order);
   run_enable_hooks(list);
+  audio_->release_unplayed();
 }
 
 }  // namespace lk

@@ -95,10 +95,16 @@ class AudioOutput {
   // One channel per voice: a play on a busy voice restarts it.
   virtual void play(int voice, const std::string& wav_path, float volume, bool loop) = 0;
   virtual void stop(int voice) = 0;
+  // The voice will not be played again: it stops, and its channel may serve a later voice.
+  virtual void release_voice(int voice) { stop(voice); }
   virtual void set_master(float gain) = 0;  // 0..1, applied to every voice
   virtual bool is_playing(int /*voice*/) const { return false; }
   // Holds every voice, music included, where it is; a voice started while held starts held.
   virtual void set_paused(bool /*paused*/) {}
+  // Frees the clips loaded for playing whose files are not in `kept` and that are not sounding
+  // now: a scene that no longer plays them need not hold them. A freed clip loads again when
+  // next played.
+  virtual void release_except(const std::vector<std::string>& /*kept*/) {}
 };
 
 // Opens the sound device on a thread of its own, so that the first frames need not wait for it

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/video.h"
@@ -176,6 +177,50 @@ TEST_F(SdlAudio, ALoadedClipHoldsOnlyItsSound) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// A scene that no longer plays a clip need not hold it: released, its memory goes back, and it
+// loads again when played; a clip kept stays loaded and plays on.
+TEST_F(SdlAudio, ReleasedClipsAreFreedAndKeptOnesStayPlayable) {
+  std::string other = (dir / "other.wav").string();
+  write_wav(other);
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  const long long sound = rate / 2 * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  audio->play(1, tone, 1, false);
+  audio->play(2, other, 1, false);
+  audio->stop(1);
+  audio->stop(2);
+  SdlHeap heap;
+  const long long loaded = heap.live();
+  audio->release_except({other});
+  EXPECT_LE(heap.live() - loaded, -sound) << "the released clip's sound is freed";
+  const long long released = heap.live();
+  audio->play(2, other, 1, false);
+  EXPECT_TRUE(audio->is_playing(2));
+  EXPECT_LE(heap.live() - released, 16 * 1024) << "the kept clip is not loaded again";
+  audio->play(1, tone, 1, false);
+  EXPECT_TRUE(audio->is_playing(1)) << "a released clip loads again when played";
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// A sound that outlasts its scene plays to its end: its clip is released at a later change.
+TEST_F(SdlAudio, AClipStillSoundingIsNotReleased) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  audio->play(1, tone, 1, true);
+  SdlHeap heap;
+  const long long loaded = heap.live();
+  audio->release_except({});
+  EXPECT_TRUE(audio->is_playing(1));
+  EXPECT_GT(heap.live() - loaded, -16 * 1024) << "nothing sounding was freed";
+  audio->stop(1);
+  audio->release_except({});
+  EXPECT_LT(heap.live() - loaded, -16 * 1024) << "freed once silent";
+  EXPECT_TRUE(log.lines().empty());
+}
+
 // Held while the window is away: every voice and the music stream, and whatever starts meanwhile.
 TEST_F(SdlAudio, HeldVoicesAndMusicResumeTogether) {
   std::string music = (dir / "music.wav").string();
@@ -201,6 +246,24 @@ TEST_F(SdlAudio, ManyVoicesEachGetAChannel) {
   ASSERT_NE(audio, nullptr);
   for (int voice = 0; voice < 40; ++voice) audio->play(voice * 3, tone, 1, true);
   for (int voice = 0; voice < 40; ++voice) EXPECT_TRUE(audio->is_playing(voice * 3)) << voice;
+}
+
+// Every scene makes its sources anew: the channels of released voices serve the next ones, so
+// that visiting scene after scene does not add channels for good.
+TEST_F(SdlAudio, ReleasedVoicesGiveTheirChannelsToNewOnes) {
+  auto audio = AudioOutput::open(log);
+  ASSERT_NE(audio, nullptr);
+  int voice = 0;
+  for (int scene = 0; scene < 30; ++scene) {
+    std::vector<int> voices;
+    for (int i = 0; i < 10; ++i) voices.push_back(voice++);
+    for (int v : voices) audio->play(v, tone, 1, true);
+    for (int v : voices) EXPECT_TRUE(audio->is_playing(v)) << v;
+    for (int v : voices) audio->release_voice(v);
+    for (int v : voices) EXPECT_FALSE(audio->is_playing(v)) << v;
+  }
+  EXPECT_LE(Mix_AllocateChannels(-1), 16);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SdlAudio, MissingClipWarnsOncePerPath) {

@@ -1,6 +1,6 @@
 // Sound output through SDL2_mixer: one mixer channel per voice, chunks (WAV or Vorbis) cached by
-// path. A long looping clip (the music) is streamed from its file instead: decoded whole at the
-// device's rate it would hold megabytes for as long as it plays.
+// path for as long as the scene plays them. A long looping clip (the music) is streamed from its
+// file instead: decoded whole at the device's rate it would hold megabytes for as long as it plays.
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -56,6 +56,14 @@ class SdlAudio final : public AudioOutput {
     if (it != voices_.end()) Mix_HaltChannel(it->second.channel);
   }
 
+  void release_voice(int voice) override {
+    stop(voice);
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    free_channels_.push_back(it->second.channel);
+    voices_.erase(it);
+  }
+
   void set_master(float gain) override {
     master_ = std::clamp(gain, 0.0f, 1.0f);
     for (auto& [id, v] : voices_) apply_volume(v);
@@ -70,6 +78,19 @@ class SdlAudio final : public AudioOutput {
     } else {
       Mix_Resume(-1);
       Mix_ResumeMusic();
+    }
+  }
+
+  void release_except(const std::vector<std::string>& kept) override {
+    std::unordered_set<std::string> keep(kept.begin(), kept.end());
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+      // A file that failed to load stays known as such: it is told of once.
+      if (!it->second || keep.contains(it->first) || sounding(it->second)) {
+        ++it;
+        continue;
+      }
+      Mix_FreeChunk(it->second);
+      it = chunks_.erase(it);
     }
   }
 
@@ -126,6 +147,14 @@ class SdlAudio final : public AudioOutput {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * master_ * MIX_MAX_VOLUME));
   }
 
+  // Whether a channel plays the chunk now (a sound that outlasts the scene that started it).
+  bool sounding(const Mix_Chunk* chunk) const {
+    if (!chunk) return false;
+    for (const auto& [id, v] : voices_)
+      if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == chunk) return true;
+    return false;
+  }
+
   Mix_Chunk* load(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
@@ -151,6 +180,11 @@ class SdlAudio final : public AudioOutput {
   Voice& voice_for(int id) {
     auto it = voices_.find(id);
     if (it != voices_.end()) return it->second;
+    if (!free_channels_.empty()) {
+      int channel = free_channels_.back();
+      free_channels_.pop_back();
+      return voices_.emplace(id, Voice{channel, 1}).first->second;
+    }
     int channel = static_cast<int>(voices_.size());
     if (channel >= allocated_) {
       allocated_ = std::max(8, allocated_ * 2);
@@ -165,6 +199,9 @@ class SdlAudio final : public AudioOutput {
   float master_ = 1;
   int allocated_ = 0;
   std::unordered_map<int, Voice> voices_;
+  // Channels of voices whose sources are gone, for the next new voice: every scene makes its
+  // sources anew, and without reuse the channels would grow with every scene visited.
+  std::vector<int> free_channels_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::unordered_set<std::string> short_;  // loops found too short to stream
   Mix_Music* music_ = nullptr;
