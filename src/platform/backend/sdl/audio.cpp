@@ -251,6 +251,9 @@ std::unique_ptr<AudioOutput> AudioOutput::open(Log& log) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // The mixer marks a paused channel with the tick count, so in the first millisecond after
+  // SDL starts its clock a pause would mark nothing and the channel would play on.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   return std::make_unique<SdlAudio>(log);
 }
 
