@@ -5,21 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/backend/sdl/png_message.h"
+
 namespace lk::sdl {
 namespace {
-
-struct Message {
-  char text[200] = "";
-};
-
-// libpng reports a broken file by jumping back to the setjmp of the call that met it.
-void on_error(png_structp png, png_const_charp message) {
-  auto* m = static_cast<Message*>(png_get_error_ptr(png));
-  std::snprintf(m->text, sizeof m->text, "%s", message ? message : "broken PNG");
-  png_longjmp(png, 1);
-}
-
-void on_warning(png_structp, png_const_charp) {}
 
 // No C++ object with a destructor lives in the functions that set a jump: it would be skipped.
 bool read_into(png_structp png, png_infop info, std::FILE* file, SDL_Surface** out,
@@ -75,8 +64,9 @@ SDL_Surface* load_png(const std::string& path, std::string& error) {
     error = "cannot open " + path;
     return nullptr;
   }
-  Message m;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m, on_error, on_warning);
+  PngMessage m;
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &m, png_message_error, png_message_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   SDL_Surface* out = nullptr;
   png_bytep* rows = nullptr;
@@ -99,8 +89,9 @@ bool encode_png(SDL_Surface* surface, std::string& out, std::string& error) {
     error = surface ? SDL_GetError() : "no picture";
     return false;
   }
-  Message m;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m, on_error, on_warning);
+  PngMessage m;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &m, png_message_error, png_message_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   const bool ok = png && info && SDL_LockSurface(s) == 0 && write_from(png, info, s, alpha, &out);
   if (s->locked) SDL_UnlockSurface(s);

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <fstream>
 
+#include "platform/backend/sdl/png_message.h"
+
 namespace lk::sdl {
 
 struct PngRows::Reader {
   std::FILE* file = nullptr;
   png_structp png = nullptr;
   png_infop info = nullptr;
-  char message[200] = "";
+  PngMessage message;
 
   ~Reader() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -21,15 +23,6 @@ struct PngRows::Reader {
 };
 
 namespace {
-
-// libpng reports a broken file by jumping back to the setjmp of the call that met it.
-void on_error(png_structp png, png_const_charp message) {
-  auto* text = static_cast<char*>(png_get_error_ptr(png));
-  std::snprintf(text, 200, "%s", message ? message : "broken PNG");
-  png_longjmp(png, 1);
-}
-
-void on_warning(png_structp, png_const_charp) {}
 
 // The header, checked for a layout read row by row as it is. No C++ object lives in here: a
 // jump out of libpng skips destructors.
@@ -57,7 +50,8 @@ PngRows::PngRows(const std::string& path) : reader_(std::make_unique<Reader>()) 
     error_ = "cannot open " + path;
     return;
   }
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, r.message, on_error, on_warning);
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.message, png_message_error,
+                                 png_message_warning);
   if (r.png) r.info = png_create_info_struct(r.png);
   if (!r.png || !r.info) {
     error_ = "out of memory";
@@ -66,7 +60,7 @@ PngRows::PngRows(const std::string& path) : reader_(std::make_unique<Reader>()) 
   png_uint_32 w = 0, h = 0;
   int depth = 0, colour = 0, interlace = 0;
   if (!read_header(r.png, r.info, r.file, w, h, depth, colour, interlace)) {
-    error_ = r.message;
+    error_ = r.message.text;
     return;
   }
   if (depth != 8 || colour != PNG_COLOR_TYPE_RGB || interlace != PNG_INTERLACE_NONE ||
@@ -87,7 +81,7 @@ bool PngRows::next(Uint8* into) {
     return false;
   }
   if (!read_row(reader_->png, into)) {
-    error_ = reader_->message;
+    error_ = reader_->message.text;
     width_ = 0;  // libpng's state is undefined after an error
     return false;
   }
