@@ -1,6 +1,5 @@
 // Sound output: our own mixer (voice_mixer.h) fed to an SDL audio device from its callback. Clips
 // are WAV files kept by path, in their own rate, for as long as the scene plays them.
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
