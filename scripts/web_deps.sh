@@ -8,7 +8,7 @@ web_dep_cflags="-O2"
 
 # The desktop's -dev packages whose sources the browser build compiles, in build order.
 web_dep_packages=(zlib1g-dev libpng-dev libfreetype-dev libbox2d-dev libsqlite3-dev libsdl2-dev
-  libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev)
+  libsdl2-ttf-dev libsdl2-image-dev)
 
 web_cmake() {  # SOURCE BUILD PREFIX [cmake args...]
   local src="$1" build="$2" prefix="$3"; shift 3
@@ -81,12 +81,4 @@ build_libsdl2_image() {
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
     -DPNG_LIBRARY="$3/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$3/include" \
     -DZLIB_LIBRARY="$3/lib/libz.a" -DZLIB_INCLUDE_DIR="$3/include"
-}
-
-# WAV and OGG (SDL_mixer's own stb_vorbis) only.
-build_libsdl2_mixer() {
-  web_cmake "$1" "$2" "$3" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
-    -DSDL2MIXER_WAVE=ON
 }

@@ -216,9 +216,7 @@ const SpriteAsset* Content::sprite(const std::string& name) {
 
 const ClipAsset* Content::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-  // The page's content root holds the same clips as Vorbis, under the same names.
   std::string path = find_file("audio/" + name + ".wav");
-  if (path.empty()) path = find_file("audio/" + name + ".ogg");
   if (path.empty()) return nullptr;
   return (clips_[name] = std::make_unique<ClipAsset>(ClipAsset{name, path})).get();
 }

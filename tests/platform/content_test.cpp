@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"([{"name": "A", "layer": 40}])",
                 R"(/objects/0/layer: expected an integer layer 0..31, got 40)"}));
 
-// A clip is named without its kind: the page's content root carries Vorbis files where the
-// desktop's has WAV, under the same names.
+// A clip is named without its kind and is a WAV file (the page's content root carries its own,
+// smaller WAVs under the same names); a file of another kind is not taken for it.
 struct ClipCase {
   std::vector<const char*> files;  // under audio/
   const char* found;               // the file the clip "beep" resolves to, "" for none
@@ -95,7 +95,7 @@ struct ClipCase {
 
 class ClipFiles : public ::testing::TestWithParam<ClipCase> {};
 
-TEST_P(ClipFiles, AClipIsItsWavElseItsOgg) {
+TEST_P(ClipFiles, AClipIsItsWav) {
   TempRoot root;
   fs::create_directories(root.dir / "audio");
   for (const char* f : GetParam().files) root.write(std::string("audio/") + f, "sound");
@@ -112,7 +112,7 @@ TEST_P(ClipFiles, AClipIsItsWavElseItsOgg) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ClipFiles,
                          ::testing::Values(ClipCase{{"beep.wav"}, "beep.wav"},
-                                           ClipCase{{"beep.ogg"}, "beep.ogg"},
+                                           ClipCase{{"beep.ogg"}, ""},
                                            ClipCase{{"beep.wav", "beep.ogg"}, "beep.wav"},
                                            ClipCase{{"beep.mp3", "other.ogg"}, ""}));
 

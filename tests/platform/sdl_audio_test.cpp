@@ -1,5 +1,5 @@
-// Sound output through SDL2_mixer on SDL's dummy audio driver (no sound card needed).
-#include <SDL2/SDL_mixer.h>
+// Sound output through SDL's audio device on its dummy driver (no sound card needed).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,25 +27,51 @@ void put16(std::ofstream& f, std::uint16_t v) {
   f.write(reinterpret_cast<const char*>(&v), 2);
 }
 
-// 16-bit mono tone, half a second unless told.
-void write_wav(const fs::path& path, float seconds = 0.5f) {
-  const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
+// How a tone is written: PCM of 8, 16 or 24 bits, or 32-bit float.
+struct WavFormat {
+  std::uint32_t rate = 22050;
+  std::uint16_t channels = 1;
+  std::uint16_t bits = 16;
+  bool floats = false;
+};
+
+void put_sample(std::ofstream& f, const WavFormat& w, double v) {
+  if (w.floats) {
+    const float x = static_cast<float>(v);
+    f.write(reinterpret_cast<const char*>(&x), 4);
+  } else if (w.bits == 8) {
+    f.put(static_cast<char>(static_cast<std::uint8_t>(128 + std::lround(v * 127))));
+  } else {
+    const auto x = static_cast<std::int32_t>(std::lround(v * ((1 << (w.bits - 1)) - 1)));
+    f.write(reinterpret_cast<const char*>(&x), w.bits / 8);  // little-endian, low bytes first
+  }
+}
+
+// A 440 Hz tone, half a second unless told; 16-bit mono at 22,050 Hz unless told.
+void write_wav(const fs::path& path, float seconds = 0.5f, const WavFormat& w = {}) {
+  const std::uint32_t frames = static_cast<std::uint32_t>(w.rate * seconds);
+  const std::uint32_t frame_bytes = w.channels * (w.bits / 8u);
   std::ofstream f(path, std::ios::binary);
   f.write("RIFF", 4);
-  put32(f, 36 + samples * 2);
+  put32(f, 36 + frames * frame_bytes);
   f.write("WAVEfmt ", 8);
   put32(f, 16);
-  put16(f, 1);
-  put16(f, 1);
-  put32(f, rate);
-  put32(f, rate * 2);
-  put16(f, 2);
-  put16(f, 16);
+  put16(f, w.floats ? 3 : 1);
+  put16(f, w.channels);
+  put32(f, w.rate);
+  put32(f, w.rate * frame_bytes);
+  put16(f, static_cast<std::uint16_t>(frame_bytes));
+  put16(f, w.bits);
   f.write("data", 4);
-  put32(f, samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i)
-    put16(f, static_cast<std::uint16_t>(
-                 static_cast<std::int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
+  put32(f, frames * frame_bytes);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    for (int c = 0; c < w.channels; ++c)
+      put_sample(f, w, 0.25 * std::sin(i * 2 * 3.14159265 * 440 / w.rate));
+}
+
+// What a clip of `seconds` holds at its own rate, as 16-bit samples, mono or stereo.
+long long own_sound(float seconds, const WavFormat& w = {}) {
+  return static_cast<long long>(w.rate * seconds) * std::min<int>(w.channels, 2) * 2;
 }
 
 int count_lines_containing(const Log& log, const std::string& part) {
@@ -98,8 +124,8 @@ TEST_F(SdlAudio, VoicesPlayRestartAndStopIndependently) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-// Long loops are streamed; only one stream exists, so a second one plays as a chunk, and every
-// voice still starts, restarts and stops on its own.
+// Long loops (the music) play on voices like any other: two at once, and every voice still
+// starts, restarts and stops on its own.
 TEST_F(SdlAudio, LongLoopsPlayAndStopLikeAnyVoice) {
   std::string music = (dir / "music.wav").string();
   write_wav(music, 8);
@@ -115,7 +141,7 @@ TEST_F(SdlAudio, LongLoopsPlayAndStopLikeAnyVoice) {
   audio->stop(1);
   EXPECT_FALSE(audio->is_playing(1));
   EXPECT_TRUE(audio->is_playing(2));
-  audio->play(1, music, 1, true);  // the stream is free again
+  audio->play(1, music, 1, true);
   EXPECT_TRUE(audio->is_playing(1));
   audio->play(1, tone, 1, false);  // a short clip on the music's voice replaces it
   EXPECT_TRUE(audio->is_playing(1));
@@ -125,53 +151,62 @@ TEST_F(SdlAudio, LongLoopsPlayAndStopLikeAnyVoice) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-// A loop is streamed by how long it plays, not how large its file is: the page's Vorbis music
-// is a tenth of its WAV, and decoded whole it would hold a megabyte and more for as long as it
-// plays.
-struct StreamCase {
+// A clip stays at its own rate and channel count, 16-bit, whatever its file holds: at the
+// device's 44.1 kHz stereo a 22 kHz mono clip would take four times the room, the music over a
+// megabyte for as long as it plays. The page's clips are 8-bit mu-law (the fixture, made by
+// scripts/web_content from an 8-second tone).
+struct ClipCase {
   const char* file;  // a WAV written here, or a fixture
-  float seconds;     // the WAV's length (0: the file is a fixture)
-  bool streamed;
+  float seconds;
+  WavFormat format;
+  bool fixture;
 };
 
-class SdlAudioStreams : public SdlAudio, public ::testing::WithParamInterface<StreamCase> {};
+class SdlAudioClips : public SdlAudio, public ::testing::WithParamInterface<ClipCase> {};
 
-TEST_P(SdlAudioStreams, LongLoopsStreamWhateverTheirFileSize) {
-  const StreamCase& c = GetParam();
+TEST_P(SdlAudioClips, AClipHoldsItsOwnSoundWhateverItsFile) {
+  const ClipCase& c = GetParam();
   std::string path = std::string(LK_FIXTURES) + "/audio/" + c.file;
-  if (c.seconds > 0) {
+  if (!c.fixture) {
     path = (dir / c.file).string();
-    write_wav(path, c.seconds);
+    write_wav(path, c.seconds, c.format);
   }
   auto audio = AudioOutput::open(log);
   ASSERT_NE(audio, nullptr);
+  const long long sound = own_sound(c.seconds, c.format);
+  SdlHeap heap;
+  const long long before = heap.live();
   audio->play(1, path, 1, true);
   EXPECT_TRUE(audio->is_playing(1));
-  EXPECT_EQ(Mix_PlayingMusic() != 0, c.streamed);
+  const long long loaded = heap.live() - before;
+  EXPECT_LE(loaded, sound + sound / 8 + 16 * 1024);
+  EXPECT_GE(loaded, sound - sound / 8) << "the whole sound is there";
   audio->stop(1);
   EXPECT_FALSE(audio->is_playing(1));
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SdlAudioStreams,
-                         ::testing::Values(StreamCase{"long.wav", 8, true},
-                                           StreamCase{"short.wav", 0.5f, false},
-                                           StreamCase{"tone8s.ogg", 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SdlAudioClips,
+    ::testing::Values(ClipCase{"long.wav", 8, {}, false}, ClipCase{"short.wav", 0.5f, {}, false},
+                      ClipCase{"u8.wav", 0.5f, {11025, 1, 8, false}, false},
+                      ClipCase{"stereo.wav", 0.5f, {44100, 2, 16, false}, false},
+                      ClipCase{"s24.wav", 0.5f, {48000, 1, 24, false}, false},
+                      ClipCase{"float.wav", 0.5f, {22050, 2, 32, true}, false},
+                      ClipCase{"tone8s_mulaw.wav", 8, {}, true}));
 
-// A clip is converted to the device's format in a buffer sized for the worst case, many times
-// the sound; what stays loaded is the sound itself.
+// Loading converts in a buffer sized for the worst case; what stays loaded is the sound itself,
+// once.
 TEST_F(SdlAudio, ALoadedClipHoldsOnlyItsSound) {
   auto audio = AudioOutput::open(log);
   ASSERT_NE(audio, nullptr);
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  const long long sound = rate / 2 * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  const long long sound = own_sound(0.5f);
   SdlHeap heap;
+  const long long before = heap.live();
   audio->play(1, tone, 1, false);
   EXPECT_TRUE(audio->is_playing(1));
   const long long loaded = heap.live();
-  EXPECT_LE(loaded, sound + sound / 8 + 16 * 1024);
+  EXPECT_LE(loaded - before, sound + sound / 8 + 16 * 1024);
   audio->play(2, tone, 1, false);  // loaded once
   EXPECT_LE(heap.live() - loaded, 16 * 1024);
   EXPECT_TRUE(log.lines().empty());
@@ -184,10 +219,7 @@ TEST_F(SdlAudio, ReleasedClipsAreFreedAndKeptOnesStayPlayable) {
   write_wav(other);
   auto audio = AudioOutput::open(log);
   ASSERT_NE(audio, nullptr);
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  const long long sound = rate / 2 * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  const long long sound = own_sound(0.5f);
   audio->play(1, tone, 1, false);
   audio->play(2, other, 1, false);
   audio->stop(1);
@@ -221,7 +253,8 @@ TEST_F(SdlAudio, AClipStillSoundingIsNotReleased) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-// Held while the window is away: every voice and the music stream, and whatever starts meanwhile.
+// Held while the window is away: every voice and the music, and whatever starts meanwhile (how
+// the mixer holds them: voice_mixer_test). None ends while held.
 TEST_F(SdlAudio, HeldVoicesAndMusicResumeTogether) {
   std::string music = (dir / "music.wav").string();
   write_wav(music, 8);
@@ -229,14 +262,10 @@ TEST_F(SdlAudio, HeldVoicesAndMusicResumeTogether) {
   ASSERT_NE(audio, nullptr);
   audio->play(1, music, 1, true);
   audio->play(2, tone, 1, true);
-  ASSERT_EQ(Mix_PausedMusic(), 0);
   audio->set_paused(true);
   audio->play(3, tone, 1, false);
-  EXPECT_EQ(Mix_PausedMusic(), 1);
-  EXPECT_EQ(Mix_Paused(-1), 2) << "the looped voice and the one started while held";
+  EXPECT_TRUE(audio->is_playing(1) && audio->is_playing(2) && audio->is_playing(3));
   audio->set_paused(false);
-  EXPECT_EQ(Mix_PausedMusic(), 0);
-  EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_TRUE(audio->is_playing(1) && audio->is_playing(2));
   EXPECT_TRUE(log.lines().empty());
 }
@@ -249,7 +278,7 @@ TEST_F(SdlAudio, ManyVoicesEachGetAChannel) {
 }
 
 // Every scene makes its sources anew: the channels of released voices serve the next ones, so
-// that visiting scene after scene does not add channels for good.
+// that visiting scene after scene does not add channels for good (counted in voice_mixer_test).
 TEST_F(SdlAudio, ReleasedVoicesGiveTheirChannelsToNewOnes) {
   auto audio = AudioOutput::open(log);
   ASSERT_NE(audio, nullptr);
@@ -262,7 +291,6 @@ TEST_F(SdlAudio, ReleasedVoicesGiveTheirChannelsToNewOnes) {
     for (int v : voices) audio->release_voice(v);
     for (int v : voices) EXPECT_FALSE(audio->is_playing(v)) << v;
   }
-  EXPECT_LE(Mix_AllocateChannels(-1), 16);
   EXPECT_TRUE(log.lines().empty());
 }
 

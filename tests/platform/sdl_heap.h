@@ -1,5 +1,5 @@
 #pragma once
-// SDL's own allocations (SDL_ttf and SDL_mixer's included), counted while a test
+// SDL's own allocations (SDL_ttf's and the sound clips included), counted while a test
 // runs: what is held at a frame's busiest, or after a load, shows here, whereas the caches'
 // figures only say what they keep.
 #include <SDL2/SDL.h>

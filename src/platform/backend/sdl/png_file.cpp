@@ -49,6 +49,10 @@ bool write_from(png_structp png, png_infop info, SDL_Surface* s, bool alpha, std
   png_set_IHDR(png, info, png_uint_32(s->w), png_uint_32(s->h), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Rows undone by a subtraction from the left or above: a Paeth row takes about twice as long
+  // to read back, and the start reads a full-screen picture; on the generated art the file is
+  // no larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
   png_write_info(png, info);
   for (int y = 0; y < s->h; ++y)
     png_write_row(png, static_cast<png_bytep>(s->pixels) + y * s->pitch);
