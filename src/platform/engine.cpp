@@ -15,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/crowd_grid.h"
 #include "platform/erase_at_most.h"
+#include "platform/erase_found.h"
 #include "platform/input.h"
 #include "platform/object_store.h"
 #include "platform/pending_load.h"
@@ -516,9 +517,11 @@ void Engine::end_of_frame() {
     for (uint32_t t : dying_types_) sweep(t, type_dying_[t]);
   for (uint32_t t : dying_types_) type_dying_[t] = 0;
   dying_types_.clear();
-  erase_dying(updating_, dying_updating_);
-  erase_dying(fixed_updating_, dying_fixed_);
-  dying_updating_ = dying_fixed_ = 0;
+  // The update lists are in update order: the dying are found there, not looked for.
+  erase_found(updating_, dying_updating_, by_order, dying_places_);
+  erase_found(fixed_updating_, dying_fixed_, by_order, dying_places_);
+  dying_updating_.clear();
+  dying_fixed_.clear();
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
   for (Behaviour* b : pending_behaviour_destroy_) store_.release_behaviour(*b);
@@ -530,12 +533,13 @@ void Engine::end_of_frame() {
   lists_dirty_ = false;
 }
 
-void Engine::note_dying_type(const Behaviour& b) {
-  // Called once for each behaviour marked dying: the counts bound the sweeps.
+void Engine::note_dying_type(Behaviour& b) {
+  // Called once for each behaviour marked dying: the counts bound the class sweeps, and the
+  // update lists find theirs.
   const uint32_t t = b.type().id;
   if (t >= type_dying_.size()) type_dying_.resize(t + 1, 0);
-  dying_updating_ += b.type().updates;
-  dying_fixed_ += b.type().fixed_updates;
+  if (b.type().updates) dying_updating_.push_back(&b);
+  if (b.type().fixed_updates) dying_fixed_.push_back(&b);
   if (type_dying_[t]++ == 0) dying_types_.push_back(t);
 }
 
