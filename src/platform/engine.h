@@ -218,7 +218,9 @@ class Engine {
   void build_reported_load();
   void start_phase();
   void run_updates(bool fixed);
-  void merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added, bool fixed);
+  void merge_added(std::vector<Behaviour*>& list, std::vector<uint8_t>& idle,
+                   const std::vector<Behaviour*>& added, bool fixed);
+  void recheck_updates(const Behaviour& b);
   void end_of_frame();
   void mark_destroying(GameObject& object);
   // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
@@ -265,6 +267,10 @@ class Engine {
   // Update order (execution order, seq), each of the behaviours whose class has that hook: a
   // frame's walks then skip the many that have neither.
   std::vector<Behaviour*> updating_, fixed_updating_;
+  // Beside each entry of those lists: 1 once the loop found it unable to run (not started,
+  // disabled, inactive or dying) and nothing since could have made it able, so the loop passes it
+  // unread (idle pooled objects are most of a battle's behaviours).
+  std::vector<uint8_t> updating_idle_, fixed_idle_, idle_scratch_;
   std::vector<Behaviour*> hooked_scratch_, merge_scratch_;
   std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
   uint64_t watched_moves_ = 0;

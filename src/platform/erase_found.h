@@ -8,8 +8,20 @@
 
 namespace lk {
 
+// Erases the entries at `places` (sorted, distinct), keeping the order of the rest.
+template <class T>
+void erase_places(std::vector<T>& list, const std::vector<std::size_t>& places) {
+  if (places.empty()) return;
+  std::size_t out = places.front();
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const std::size_t end = k + 1 < places.size() ? places[k + 1] : list.size();
+    for (std::size_t in = places[k] + 1; in < end; ++in) list[out++] = std::move(list[in]);
+  }
+  list.resize(out);
+}
+
 // `list` is sorted by `less`, with no two entries equal under it; entries of `gone` not in `list`
-// are passed over. `positions` is scratch. Returns how many went.
+// are passed over. `positions` is left holding the places they had. Returns how many went.
 template <class T, class Less>
 std::size_t erase_found(std::vector<T>& list, const std::vector<T>& gone, const Less& less,
                         std::vector<std::size_t>& positions) {
@@ -22,12 +34,7 @@ std::size_t erase_found(std::vector<T>& list, const std::vector<T>& gone, const 
   if (positions.empty()) return 0;
   std::sort(positions.begin(), positions.end());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  std::size_t out = positions.front();
-  for (std::size_t k = 0; k < positions.size(); ++k) {
-    const std::size_t end = k + 1 < positions.size() ? positions[k + 1] : list.size();
-    for (std::size_t in = positions[k] + 1; in < end; ++in) list[out++] = std::move(list[in]);
-  }
-  list.resize(out);
+  erase_places(list, positions);
   return positions.size();
 }
 
