@@ -15,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/crowd_grid.h"
 #include "platform/erase_at_most.h"
+#include "platform/erase_found.h"
 #include "platform/input.h"
 #include "platform/object_store.h"
 #include "platform/pending_load.h"
@@ -223,7 +224,10 @@ void Engine::update_hierarchy_flags(GameObject& o, bool parent_active, std::vect
   bool was = o.active_in_hierarchy_;
   o.active_in_hierarchy_ = now;
   if (now && !was)
-    for (auto& b : o.behaviours_) on.push_back(b.get());
+    for (auto& b : o.behaviours_) {
+      on.push_back(b.get());
+      recheck_updates(*b);
+    }
   if (!now && was)
     for (auto& b : o.behaviours_) off.push_back(b.get());
   for (GameObject* c : o.children_) update_hierarchy_flags(*c, now, on, off);
@@ -253,6 +257,7 @@ void Engine::set_active(GameObject& object, bool active) {
 void Engine::set_behaviour_enabled(Behaviour& b, bool enabled) {
   if (b.enabled() == enabled) return;
   b.enabled_ = enabled;
+  if (enabled) recheck_updates(b);
   GameObject& o = b.game_object();
   if (o.is_template_ || b.state_.destroying || !o.active_in_hierarchy_) return;
   if (enabled) {
@@ -367,8 +372,8 @@ void Engine::start_phase() {
   std::vector<Behaviour*>& added_ = store_.added_;
   if (!added_.empty()) {
     std::sort(added_.begin(), added_.end(), by_order);
-    merge_added(updating_, added_, false);
-    merge_added(fixed_updating_, added_, true);
+    merge_added(updating_, updating_idle_, added_, false);
+    merge_added(fixed_updating_, fixed_idle_, added_, true);
     added_.clear();
   }
   for (int pass = 0; pass < 8 && !pending_start_.empty(); ++pass) {
@@ -381,6 +386,7 @@ void Engine::start_phase() {
       // Disabled or deactivated since it was queued: its next on_enable queues it again.
       if (!b->enabled() || !b->game_object().active_in_hierarchy_) continue;
       b->state_.started = true;
+      recheck_updates(*b);
       b->on_start();
     }
     start_scratch_.clear();
@@ -388,27 +394,56 @@ void Engine::start_phase() {
 }
 
 // `added` is in update order; the scratch lists keep their memory from frame to frame.
-void Engine::merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added,
-                         bool fixed) {
+void Engine::merge_added(std::vector<Behaviour*>& list, std::vector<uint8_t>& idle,
+                         const std::vector<Behaviour*>& added, bool fixed) {
   hooked_scratch_.clear();
   for (Behaviour* b : added)
     if (fixed ? b->type().fixed_updates : b->type().updates) hooked_scratch_.push_back(b);
   if (hooked_scratch_.empty()) return;
   merge_scratch_.clear();
+  idle_scratch_.clear();
   merge_scratch_.reserve(list.size() + hooked_scratch_.size());
-  std::merge(list.begin(), list.end(), hooked_scratch_.begin(), hooked_scratch_.end(),
-             std::back_inserter(merge_scratch_), by_order);
+  idle_scratch_.reserve(list.size() + hooked_scratch_.size());
+  // std::merge's order, carrying each old entry's idle mark along.
+  std::size_t i = 0, j = 0;
+  while (i < list.size() || j < hooked_scratch_.size()) {
+    if (j == hooked_scratch_.size() ||
+        (i < list.size() && !by_order(hooked_scratch_[j], list[i]))) {
+      merge_scratch_.push_back(list[i]);
+      idle_scratch_.push_back(idle[i++]);
+    } else {
+      merge_scratch_.push_back(hooked_scratch_[j++]);
+      idle_scratch_.push_back(0);
+    }
+  }
   list.swap(merge_scratch_);
+  idle.swap(idle_scratch_);
+}
+
+// Something that may let `b` run again (a start, an enable, an activation): its entries are
+// read at the next loop.
+void Engine::recheck_updates(const Behaviour& b) {
+  auto recheck = [&](const std::vector<Behaviour*>& list, std::vector<uint8_t>& idle) {
+    auto it = std::lower_bound(list.begin(), list.end(), &b, by_order);
+    if (it != list.end() && *it == &b) idle[static_cast<std::size_t>(it - list.begin())] = 0;
+  };
+  if (b.type().updates) recheck(updating_, updating_idle_);
+  if (b.type().fixed_updates) recheck(fixed_updating_, fixed_idle_);
 }
 
 void Engine::run_updates(bool fixed) {
   const std::vector<Behaviour*>& list = fixed ? fixed_updating_ : updating_;
+  std::vector<uint8_t>& idle = fixed ? fixed_idle_ : updating_idle_;
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (idle[i]) continue;
     Behaviour* b = list[i];
-    if (!b || !b->state_.started || !b->enabled() || b->state_.destroying) continue;
     const GameObject& o = b->game_object();
-    if (!o.active_in_hierarchy_ || o.destroying_) continue;
+    if (!b->state_.started || !b->enabled() || b->state_.destroying || !o.active_in_hierarchy_ ||
+        o.destroying_) {
+      idle[i] = 1;
+      continue;
+    }
     if (fixed)
       b->on_fixed_update();
     else
@@ -516,9 +551,13 @@ void Engine::end_of_frame() {
     for (uint32_t t : dying_types_) sweep(t, type_dying_[t]);
   for (uint32_t t : dying_types_) type_dying_[t] = 0;
   dying_types_.clear();
-  erase_dying(updating_, dying_updating_);
-  erase_dying(fixed_updating_, dying_fixed_);
-  dying_updating_ = dying_fixed_ = 0;
+  // The update lists are in update order: the dying are found there, not looked for.
+  erase_found(updating_, dying_updating_, by_order, dying_places_);
+  erase_places(updating_idle_, dying_places_);
+  erase_found(fixed_updating_, dying_fixed_, by_order, dying_places_);
+  erase_places(fixed_idle_, dying_places_);
+  dying_updating_.clear();
+  dying_fixed_.clear();
   std::erase_if(store_.added_, dead);
   std::erase_if(pending_start_, dead);
   for (Behaviour* b : pending_behaviour_destroy_) store_.release_behaviour(*b);
@@ -530,12 +569,13 @@ void Engine::end_of_frame() {
   lists_dirty_ = false;
 }
 
-void Engine::note_dying_type(const Behaviour& b) {
-  // Called once for each behaviour marked dying: the counts bound the sweeps.
+void Engine::note_dying_type(Behaviour& b) {
+  // Called once for each behaviour marked dying: the counts bound the class sweeps, and the
+  // update lists find theirs.
   const uint32_t t = b.type().id;
   if (t >= type_dying_.size()) type_dying_.resize(t + 1, 0);
-  dying_updating_ += b.type().updates;
-  dying_fixed_ += b.type().fixed_updates;
+  if (b.type().updates) dying_updating_.push_back(&b);
+  if (b.type().fixed_updates) dying_fixed_.push_back(&b);
   if (type_dying_[t]++ == 0) dying_types_.push_back(t);
 }
 

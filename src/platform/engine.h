@@ -218,11 +218,13 @@ class Engine {
   void build_reported_load();
   void start_phase();
   void run_updates(bool fixed);
-  void merge_added(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& added, bool fixed);
+  void merge_added(std::vector<Behaviour*>& list, std::vector<uint8_t>& idle,
+                   const std::vector<Behaviour*>& added, bool fixed);
+  void recheck_updates(const Behaviour& b);
   void end_of_frame();
   void mark_destroying(GameObject& object);
   // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
-  void note_dying_type(const Behaviour& b);
+  void note_dying_type(Behaviour& b);
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
   void stop_routines(Behaviour& b);
@@ -265,6 +267,10 @@ class Engine {
   // Update order (execution order, seq), each of the behaviours whose class has that hook: a
   // frame's walks then skip the many that have neither.
   std::vector<Behaviour*> updating_, fixed_updating_;
+  // Beside each entry of those lists: 1 once the loop found it unable to run (not started,
+  // disabled, inactive or dying) and nothing since could have made it able, so the loop passes it
+  // unread (idle pooled objects are most of a battle's behaviours).
+  std::vector<uint8_t> updating_idle_, fixed_idle_, idle_scratch_;
   std::vector<Behaviour*> hooked_scratch_, merge_scratch_;
   std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
   uint64_t watched_moves_ = 0;
@@ -284,8 +290,10 @@ class Engine {
   std::vector<DelayedDestroy> delayed_destroy_;
   std::vector<uint32_t> dying_types_;
   std::vector<uint32_t> type_dying_;  // per class, its behaviours marked dying since the sweep
-  std::size_t dying_updating_ = 0, dying_fixed_ = 0;  // of those, with each update hook
-  std::size_t dying_objects_ = 0;                     // objects marked dying since the sweep
+  // Of those, the ones with each update hook; and scratch for their places in the update lists.
+  std::vector<Behaviour*> dying_updating_, dying_fixed_;
+  std::vector<std::size_t> dying_places_;
+  std::size_t dying_objects_ = 0;  // objects marked dying since the sweep
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).

@@ -35,6 +35,8 @@ class SlotTable {
     ++s.generation;
     free_.push_back(index);
   }
+  // Slots so far, the never handed out slot 0 included.
+  uint32_t size() const { return static_cast<uint32_t>(slots_.size()); }
   uint32_t generation(uint32_t index) const {
     return index < slots_.size() ? slots_[index].generation : 0;
   }

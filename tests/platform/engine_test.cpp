@@ -94,6 +94,31 @@ TEST(EngineHooks, DisabledBehaviourGetsNoUpdatesUntilEnabled) {
   EXPECT_EQ(b->updates, 2);
 }
 
+// The update loop passes over a behaviour it found unable to run until something lets it run:
+// its start, an enable, an activation.
+TEST(EngineHooks, PassedOverBehavioursUpdateAgainOnceTheyCan) {
+  World w;
+  w->start("Start");
+  GameObject* hidden = w.find("Hidden");
+  ASSERT_NE(hidden, nullptr);
+  auto* p = hidden->get_component<Probe>();
+  w.frames(3);
+  EXPECT_EQ(p->updates, 0);
+  hidden->set_active(true);
+  w.frames(2);
+  EXPECT_EQ(p->updates, 2) << "started and updated the frame after its activation";
+  hidden->set_active(false);
+  w.frames(2);
+  hidden->set_active(true);
+  w.frames(1);
+  EXPECT_EQ(p->updates, 3);
+  p->set_enabled(false);
+  w.frames(2);
+  p->set_enabled(true);
+  w.frames(1);
+  EXPECT_EQ(p->updates, 4);
+}
+
 TEST(EngineDestroy, TakesEffectAtEndOfFrameAndKillsHandles) {
   World w;
   w->start("Start");

@@ -281,6 +281,67 @@ TEST_F(PhysicsWorldTest, DestroyedIdsGoStale) {
   EXPECT_EQ(step(), Pairs{});
 }
 
+// Projectiles of both sides parked on one spot: each pair across the sides meets, none within a
+// side, however the pile changes; a shape that leaves and comes back meets the others again.
+TEST_F(PhysicsWorldTest, PileMeetsAcrossSidesOnly) {
+  world->set_layers_ignore(8, 8, true);
+  world->set_layers_ignore(9, 9, true);
+  std::vector<BodyId> left, right;
+  for (uint64_t user = 1; user <= 6; ++user) {
+    left.push_back(body({0, 0}));
+    circle(left.back(), user, true, 8, 0.1f);
+  }
+  for (uint64_t user = 11; user <= 15; ++user) {
+    right.push_back(body({0.05f, 0}));
+    circle(right.back(), user, true, 9, 0.1f);
+  }
+  auto across = [](std::vector<uint64_t> as, std::vector<uint64_t> bs) {
+    Pairs out;
+    for (uint64_t a : as)
+      for (uint64_t b : bs) out.emplace_back(a, b);
+    return out;
+  };
+  EXPECT_EQ(step(), across({1, 2, 3, 4, 5, 6}, {11, 12, 13, 14, 15}));
+  EXPECT_EQ(step(), Pairs{});
+
+  world->set_enabled(left[2], false);
+  world->destroy_body(right[1]);
+  EXPECT_EQ(step(), Pairs{});
+  world->set_enabled(left[2], true);
+  world->teleport(right[3], {40, 0});
+  EXPECT_EQ(step(), across({3}, {11, 13, 15}));
+  world->teleport(right[3], {0.05f, 0});
+  EXPECT_EQ(step(), across({1, 2, 3, 4, 5, 6}, {14}));
+
+  const BodyId late = body({0.05f, 0.05f});
+  circle(late, 20, true, 9, 0.1f);
+  EXPECT_EQ(step(), across({1, 2, 3, 4, 5, 6}, {20}));
+  EXPECT_EQ(overlap({0, 0}, 0.01f), (std::vector<uint64_t>{1, 2, 3, 4, 5, 6, 11, 13, 14, 15, 20}));
+}
+
+// Shapes leave a pile in every order (first, middle and last of each other's contacts): the
+// contacts left behind are still the pile's, so a shape that comes back meets each side again.
+TEST_F(PhysicsWorldTest, ContactsSurviveShapesLeavingInAnyOrder) {
+  const BodyId hub = body({0, 0});
+  circle(hub, 1, true);
+  std::vector<ShapeId> spokes;
+  std::vector<BodyId> bodies;
+  for (uint64_t user = 2; user <= 9; ++user) {
+    bodies.push_back(body({0.1f * static_cast<float>(user), 0}));
+    spokes.push_back(circle(bodies.back(), user, true));
+  }
+  step();
+  for (std::size_t i : {0u, 7u, 3u, 4u}) world->remove_shape(spokes[i]);
+  world->teleport(hub, {30, 0});
+  EXPECT_EQ(step(), Pairs{});
+  world->teleport(hub, {0, 0});
+  EXPECT_EQ(step(), (Pairs{{1, 3}, {1, 4}, {1, 7}, {1, 8}}));
+  world->destroy_body(hub);
+  world->teleport(bodies[1], {30, 0});
+  world->teleport(bodies[1], {0.3f, 0});
+  EXPECT_EQ(step(), Pairs{}) << "its pairs with 4, 7 and 8 held: they never parted";
+}
+
 // The same calls give the same begins and query results.
 TEST(PhysicsWorldDeterminism, SameCallsSameResults) {
   auto run = [] {

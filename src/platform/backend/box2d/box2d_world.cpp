@@ -1,7 +1,9 @@
 #include "platform/backend/box2d/box2d_world.h"
 
+#include <box2d/b2_collision.h>
+
 #include <algorithm>
-#include <numbers>
+#include <cstdint>
 
 namespace lk {
 
@@ -27,45 +29,27 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::create() {
   return std::make_unique<Box2DWorld>();
 }
 
-Box2DWorld::Box2DWorld() {
-  // Sleep is ours to manage; continuous collision only matters for contact response.
-  world_.SetAllowSleeping(false);
-  world_.SetContinuousPhysics(false);
-  // Nothing applies forces, and clearing them walks every body, idle pooled ones included.
-  world_.SetAutoClearForces(false);
-  world_.SetContactFilter(this);
-  world_.SetContactListener(this);
-}
-
-Box2DWorld::~Box2DWorld() {
-  world_.SetContactFilter(nullptr);
-  world_.SetContactListener(nullptr);
-}
+Box2DWorld::~Box2DWorld() = default;
 
 PhysicsWorld::BodyId Box2DWorld::create_body(const BodyDesc& desc) {
   Body rec;
   rec.position = desc.position;
   rec.angle = to_radians(desc.angle_degrees);
+  rec.xf.Set(to_b2(desc.position), rec.angle);
   rec.has_rigidbody = desc.has_rigidbody;
-  const BodyId id = bodies_.add(rec);
-
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = to_b2(desc.position);
-  def.angle = rec.angle;
-  def.gravityScale = 0;
-  def.fixedRotation = true;
-  def.awake = false;
-  def.userData.pointer = id;
-  bodies_.get(id)->body = world_.CreateBody(&def);
-  return id;
+  return bodies_.add(std::move(rec));
 }
 
+// A body's shapes are visited newest first wherever Box2D walks a body's fixture list (it puts
+// each new one at the front), so the broad phase sees the same calls in the same order.
 void Box2DWorld::destroy_body(BodyId id) {
   Body* b = bodies_.get(id);
   if (!b) return;
-  for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) shapes_.remove(shape_of(f));
-  world_.DestroyBody(b->body);
+  for (auto it = b->shapes.rbegin(); it != b->shapes.rend(); ++it) destroy_contacts(*it);
+  for (auto it = b->shapes.rbegin(); it != b->shapes.rend(); ++it) {
+    destroy_proxy(*shapes_.get(*it));
+    shapes_.remove(*it);
+  }
   bodies_.remove(id);
 }
 
@@ -77,27 +61,20 @@ PhysicsWorld::ShapeId Box2DWorld::add_shape(BodyId body, const ShapeDesc& desc) 
   rec.user = desc.user;
   rec.layer = clamp_layer(desc.layer);
   rec.is_trigger = desc.is_trigger;
-  const ShapeId id = shapes_.add(rec);
-
-  b2CircleShape circle;
-  b2PolygonShape box;
-  b2FixtureDef def;
   if (desc.kind == ShapeDesc::Kind::Circle) {
-    circle.m_p = to_b2(desc.offset);
-    circle.m_radius = std::max(desc.radius, 0.0f) * kScale;
-    def.shape = &circle;
+    rec.circle.m_p = to_b2(desc.offset);
+    rec.circle.m_radius = std::max(desc.radius, 0.0f) * kScale;
   } else {
-    box.SetAsBox(std::max(desc.size.x * 0.5f, 0.0f) * kScale,
-                 std::max(desc.size.y * 0.5f, 0.0f) * kScale, to_b2(desc.offset), 0);
-    // The skin only serves contact response, which sensors never get; without it the overlap
+    rec.is_box = true;
+    rec.box.SetAsBox(std::max(desc.size.x * 0.5f, 0.0f) * kScale,
+                     std::max(desc.size.y * 0.5f, 0.0f) * kScale, to_b2(desc.offset), 0);
+    // The skin only serves contact response, which never happens here; without it the overlap
     // test is exact at the box's edges and corners.
-    box.m_radius = 0;
-    def.shape = &box;
+    rec.box.m_radius = 0;
   }
-  def.isSensor = true;
-  def.density = 0;
-  def.userData.pointer = id;
-  shapes_.get(id)->fixture = b->body->CreateFixture(&def);
+  const ShapeId id = shapes_.add(std::move(rec));
+  b->shapes.push_back(id);
+  if (b->enabled) create_proxy(id, *shapes_.get(id), *b);
   wake(body, *b);
   return id;
 }
@@ -105,7 +82,10 @@ PhysicsWorld::ShapeId Box2DWorld::add_shape(BodyId body, const ShapeDesc& desc) 
 void Box2DWorld::remove_shape(ShapeId id) {
   Shape* s = shapes_.get(id);
   if (!s) return;
-  s->fixture->GetBody()->DestroyFixture(s->fixture);
+  destroy_contacts(id);
+  destroy_proxy(*s);
+  std::vector<ShapeId>& list = bodies_.get(s->body)->shapes;
+  list.erase(std::find(list.begin(), list.end(), id));
   shapes_.remove(id);
 }
 
@@ -113,15 +93,26 @@ void Box2DWorld::set_shape_trigger(ShapeId id, bool is_trigger) {
   Shape* s = shapes_.get(id);
   if (!s || s->is_trigger == is_trigger) return;
   s->is_trigger = is_trigger;
-  s->fixture->Refilter();
+  refilter(id, *s);
   wake(s->body, *bodies_.get(s->body));
 }
 
 void Box2DWorld::set_enabled(BodyId id, bool enabled) {
   Body* b = bodies_.get(id);
-  if (!b || b->body->IsEnabled() == enabled) return;
-  b->body->SetEnabled(enabled);
-  if (enabled) wake(id, *b);
+  if (!b || b->enabled == enabled) return;
+  b->enabled = enabled;
+  for (auto it = b->shapes.rbegin(); it != b->shapes.rend(); ++it) {
+    Shape& s = *shapes_.get(*it);
+    if (enabled)
+      create_proxy(*it, s, *b);
+    else
+      destroy_proxy(s);
+  }
+  if (enabled) {
+    wake(id, *b);
+    return;
+  }
+  for (auto it = b->shapes.rbegin(); it != b->shapes.rend(); ++it) destroy_contacts(*it);
 }
 
 void Box2DWorld::teleport(BodyId id, Vec2 position) {
@@ -154,11 +145,13 @@ void Box2DWorld::set_layers_ignore(int layer_a, int layer_b, bool ignore) {
   ignore_[layer_a] = ignore ? ignore_[layer_a] | bit_b : ignore_[layer_a] & ~bit_b;
   ignore_[layer_b] = ignore ? ignore_[layer_b] | bit_a : ignore_[layer_b] & ~bit_a;
   if (ignore_[layer_a] == before) return;
-  // Rare (set up once per scene): refilter every fixture and let every body update its pairs.
-  for (b2Body* body = world_.GetBodyList(); body; body = body->GetNext()) {
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
-    const BodyId id = static_cast<BodyId>(body->GetUserData().pointer);
-    wake(id, *bodies_.get(id));
+  // Rare (set up once per scene): refilter every shape and let every body update its pairs.
+  for (uint32_t i = 1; i < bodies_.slots(); ++i) {
+    const BodyId id = bodies_.id_at(i);
+    if (id == 0) continue;
+    Body& b = *bodies_.get(id);
+    for (auto it = b.shapes.rbegin(); it != b.shapes.rend(); ++it) refilter(*it, *shapes_.get(*it));
+    wake(id, b);
   }
 }
 
@@ -172,16 +165,13 @@ void Box2DWorld::step(float /*dt*/) {
   }
   pending_.clear();
 
-  // Bodies never move by themselves, so only contacts need updating: a zero-length Box2D step
-  // finds new pairs and updates touching states, and skips island solving entirely.
-  world_.Step(0, 1, 1);
+  // Bodies never move by themselves, so only contacts need updating: new pairs first, then the
+  // touching state of every contact with an awake side.
+  find_new_pairs();
+  update_contacts();
 
-  for (BodyId id : awake_) {
-    if (Body* b = bodies_.get(id)) {
-      b->awake = false;
-      b->body->SetAwake(false);
-    }
-  }
+  for (BodyId id : awake_)
+    if (Body* b = bodies_.get(id)) b->awake = false;
   awake_.clear();
   std::sort(begins_.begin(), begins_.end(), [](const TriggerBegin& l, const TriggerBegin& r) {
     return l.a != r.a ? l.a < r.a : l.b < r.b;
@@ -190,20 +180,19 @@ void Box2DWorld::step(float /*dt*/) {
 
 void Box2DWorld::overlap_circle(Vec2 center, float radius, std::vector<uint64_t>& out) const {
   out.clear();
-  struct Query final : b2QueryCallback {
-    const PackedSlots<Shape>* shapes;
+  struct Query {
+    const Box2DWorld* world;
+    const b2DynamicTree* tree;
     std::vector<uint64_t>* out;
     b2CircleShape circle;
     b2Transform identity;
-    bool ReportFixture(b2Fixture* f) override {
-      if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) {
-        out->push_back(shapes->get(shape_of(f))->user);
-      }
+    bool QueryCallback(int32 proxy) {
+      const Shape& s = *world->shapes_.get(shape_of_proxy(tree->GetUserData(proxy)));
+      const Body& b = *world->bodies_.get(s.body);
+      if (b2TestOverlap(&circle, 0, &s.geometry(), 0, identity, b.xf)) out->push_back(s.user);
       return true;
     }
-  } query;
-  query.shapes = &shapes_;
-  query.out = &out;
+  } query{this, nullptr, &out, {}, {}};
   query.circle.m_p = to_b2(center);
   query.circle.m_radius = std::max(radius, 0.0f) * kScale;
   query.identity.SetIdentity();
@@ -211,43 +200,69 @@ void Box2DWorld::overlap_circle(Vec2 center, float radius, std::vector<uint64_t>
   b2AABB aabb;
   aabb.lowerBound = query.circle.m_p - b2Vec2(r, r);
   aabb.upperBound = query.circle.m_p + b2Vec2(r, r);
-  world_.QueryAABB(&query, aabb);
+  for (const auto& t : trees_) {
+    if (!t) continue;
+    query.tree = t.get();
+    t->Query(&query, aabb);
+  }
   std::sort(out.begin(), out.end());
 }
 
-bool Box2DWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-  const Shape* a = shapes_.get(shape_of(fa));
-  const Shape* b = shapes_.get(shape_of(fb));
-  if (!a || !b || (!a->is_trigger && !b->is_trigger)) return false;
-  if (!bodies_.get(a->body)->has_rigidbody && !bodies_.get(b->body)->has_rigidbody) return false;
-  return (ignore_[a->layer] >> b->layer & 1u) == 0;
+b2DynamicTree& Box2DWorld::tree(int layer) {
+  std::unique_ptr<b2DynamicTree>& t = trees_[layer];
+  if (!t) {
+    t = std::make_unique<b2DynamicTree>();
+    tree_layers_ |= 1u << layer;
+  }
+  return *t;
 }
 
-void Box2DWorld::BeginContact(b2Contact* contact) {
-  const uint64_t ua = shapes_.get(shape_of(contact->GetFixtureA()))->user;
-  const uint64_t ub = shapes_.get(shape_of(contact->GetFixtureB()))->user;
-  begins_.push_back({std::min(ua, ub), std::max(ua, ub)});
+void Box2DWorld::buffer_move(int layer, int32 proxy) {
+  moved_.push_back({layer, proxy});
+}
+
+void Box2DWorld::create_proxy(ShapeId id, Shape& s, const Body& b) {
+  b2AABB aabb;
+  s.geometry().ComputeAABB(&aabb, b.xf, 0);
+  s.proxy = tree(s.layer).CreateProxy(aabb, proxy_user(id));
+  buffer_move(s.layer, s.proxy);
+}
+
+void Box2DWorld::destroy_proxy(Shape& s) {
+  if (s.proxy == b2_nullNode) return;
+  for (Moved& m : moved_)
+    if (m.layer == s.layer && m.proxy == s.proxy) m.proxy = b2_nullNode;
+  trees_[s.layer]->DestroyProxy(s.proxy);
+  s.proxy = b2_nullNode;
+}
+
+void Box2DWorld::synchronize(const Body& b) {
+  for (auto it = b.shapes.rbegin(); it != b.shapes.rend(); ++it) {
+    const Shape& s = *shapes_.get(*it);
+    if (s.proxy == b2_nullNode) continue;
+    b2AABB aabb;
+    s.geometry().ComputeAABB(&aabb, b.xf, 0);
+    if (trees_[s.layer]->MoveProxy(s.proxy, aabb, b2Vec2(0, 0))) buffer_move(s.layer, s.proxy);
+  }
 }
 
 void Box2DWorld::place(BodyId id, Body& b, Vec2 p) {
   b.position = p;
-  b.body->SetTransform(to_b2(p), b.angle);
+  b.xf.Set(to_b2(p), b.angle);
+  synchronize(b);
   keep_awake(id, b);
 }
 
+// Box2D's moving a body to where it is: its proxies are checked against their fat boxes.
 void Box2DWorld::wake(BodyId id, Body& b) {
-  // SetTransform in place also tells Box2D to look for new pairs at the start of the next step
-  // (a refilter alone would only find them after that step's contact update).
-  b.body->SetTransform(b.body->GetPosition(), b.angle);
+  synchronize(b);
   keep_awake(id, b);
 }
 
 void Box2DWorld::keep_awake(BodyId id, Body& b) {
-  b.body->SetAwake(true);
-  if (!b.awake) {
-    b.awake = true;
-    awake_.push_back(id);
-  }
+  if (b.awake) return;
+  b.awake = true;
+  awake_.push_back(id);
 }
 
 }  // namespace lk

@@ -1,16 +1,24 @@
 #pragma once
-// PhysicsWorld over Box2D 2.4. Every Box2D body is dynamic with zero velocity and every fixture
-// a sensor, so Box2D only detects overlaps; which pairs may meet and what gets reported is
-// decided here. Nothing integrates, so Box2D is stepped with a zero time step (contacts only, no
-// island solving). A body sleeps in Box2D unless it changed since the last step: sensor contacts
-// are updated only when one side is awake, and a pair where neither side moved cannot change.
-#include <box2d/box2d.h>
+// PhysicsWorld over Box2D 2.4's AABB trees and overlap test. Box2D only detects overlaps here.
+// Its world is not used: its pair search walks a body's whole contact list for every pair of fat
+// boxes it finds, before any filter, and in the dense piles at a lane's front (and among the
+// projectiles parked together between hit and return) that grew with the square of the crowd.
+// Instead each layer has a tree of its own, and a moved shape searches only the trees of layers
+// that meet its own, so a side's pile never pairs with itself; a pair found is filtered before it
+// is looked up. Contacts are kept as Box2D keeps them: one per pair of fat boxes that overlap and
+// may meet, its touching state updated while one side is awake. A body is awake only through the
+// step after it changed: a pair where neither side moved cannot change.
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/backend/box2d/pair_table.h"
 #include "platform/physics_world.h"
 #include "platform/slot_table.h"
 
@@ -38,14 +46,20 @@ class PackedSlots {
     return v && (table_.generation(index) & kGenerationMask) == id >> kIndexBits ? v : nullptr;
   }
   const T* get(uint32_t id) const { return const_cast<PackedSlots*>(this)->get(id); }
+  // The id of the value in slot `index`, 0 when it holds none; slots run 1..slots()-1.
+  uint32_t id_at(uint32_t index) const {
+    if (!table_.live(index)) return 0;
+    return ((table_.generation(index) & kGenerationMask) << kIndexBits) | index;
+  }
+  uint32_t slots() const { return table_.size(); }
 
  private:
   SlotTable<T> table_;
 };
 
-class Box2DWorld final : public PhysicsWorld, private b2ContactFilter, private b2ContactListener {
+class Box2DWorld final : public PhysicsWorld {
  public:
-  Box2DWorld();
+  Box2DWorld() = default;
   ~Box2DWorld() override;
 
   BodyId create_body(const BodyDesc& desc) override;
@@ -63,40 +77,95 @@ class Box2DWorld final : public PhysicsWorld, private b2ContactFilter, private b
   void overlap_circle(Vec2 center, float radius, std::vector<uint64_t>& out) const override;
 
  private:
+  static constexpr uint32_t kNoContact = PairTable::kNone;
   struct Body {
-    b2Body* body = nullptr;
+    b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
     Vec2 position;
     Vec2 requested;
     float angle = 0;  // radians
+    std::vector<ShapeId> shapes;
     bool has_rigidbody = true;
+    bool enabled = true;
     bool move_pending = false;
     bool awake = false;
   };
+  // A polygon that starts with its corners set, so that copies of it read nothing unset.
+  struct BoxShape : b2PolygonShape {
+    BoxShape() {
+      for (int32 i = 0; i < b2_maxPolygonVertices; ++i) {
+        m_vertices[i].SetZero();
+        m_normals[i].SetZero();
+      }
+    }
+  };
   struct Shape {
-    b2Fixture* fixture = nullptr;
+    b2CircleShape circle;
+    BoxShape box;
+    bool is_box = false;
     BodyId body = 0;
     uint64_t user = 0;
     int layer = 0;
     bool is_trigger = false;
+    int32 proxy = b2_nullNode;            // in the tree of its layer
+    uint32_t first_contact = kNoContact;  // this shape's contacts, linked through Contact::next
+    const b2Shape& geometry() const {
+      return is_box ? static_cast<const b2Shape&>(box) : static_cast<const b2Shape&>(circle);
+    }
+  };
+  // One pair of shapes whose fat boxes overlap and that may meet; side 0 is Box2D's shape A.
+  struct Contact {
+    std::array<ShapeId, 2> shape{};
+    std::array<uint32_t, 2> prev{kNoContact, kNoContact}, next{kNoContact, kNoContact};
+    bool live = false;
+    bool touching = false;
+    bool refilter = false;
   };
 
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-  void BeginContact(b2Contact* contact) override;
+  // A proxy to search from at the next step: made, moved out of its fat box, or refiltered.
+  struct Moved {
+    int32 layer;
+    int32 proxy;  // b2_nullNode once destroyed
+  };
+  struct PairQuery;
+
+  b2DynamicTree& tree(int layer);
+  void buffer_move(int layer, int32 proxy);
+  void find_new_pairs();
+  void add_pair(ShapeId a, ShapeId b);
+  static void* proxy_user(ShapeId id) { return reinterpret_cast<void*>(uintptr_t{id}); }
+  static ShapeId shape_of_proxy(void* user) {
+    return static_cast<ShapeId>(reinterpret_cast<uintptr_t>(user));
+  }
+  bool may_meet(const Shape& a, const Shape& b) const;
+  void create_contact(ShapeId a, ShapeId b);
+  void destroy_contact(uint32_t c);
+  void destroy_contacts(ShapeId s);
+  void link(uint32_t c, int side);
+  void unlink(uint32_t c, int side);
+  void update_contacts();
+  void update_contact(uint32_t i);
+  void create_proxy(ShapeId id, Shape& s, const Body& b);
+  void destroy_proxy(Shape& s);
+  void refilter(ShapeId id, Shape& s);
+  void synchronize(const Body& b);
 
   // Each keeps the body awake through the next step, so its contacts get updated.
   void place(BodyId id, Body& b, Vec2 p);
   void wake(BodyId id, Body& b);
   void keep_awake(BodyId id, Body& b);
-  static ShapeId shape_of(b2Fixture* f) { return static_cast<ShapeId>(f->GetUserData().pointer); }
 
   PackedSlots<Body> bodies_;
   PackedSlots<Shape> shapes_;
   std::array<uint32_t, 32> ignore_{};  // bit j of ignore_[i]: layers i and j never meet
   std::vector<BodyId> pending_;        // bodies with a move request this step
-  std::vector<BodyId> awake_;          // bodies awake in Box2D for the next step
+  std::vector<BodyId> awake_;          // bodies awake for the next step
   std::vector<TriggerBegin> begins_;
-  // Last member: destroyed first, while the tables its callbacks read still exist.
-  b2World world_{b2Vec2(0, 0)};
+  std::vector<Contact> contacts_;
+  std::vector<uint32_t> free_contacts_;
+  PairTable pairs_;                                       // contact by pair of shape ids
+  std::array<std::unique_ptr<b2DynamicTree>, 32> trees_;  // by layer, made on first use
+  uint32_t tree_layers_ = 0;                              // bit i: trees_[i] is made
+  std::vector<Moved> moved_;
 };
 
 }  // namespace lk
