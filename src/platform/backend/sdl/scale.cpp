@@ -79,22 +79,76 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
   return (a * (256 - w) + b * w) >> 8;
 }
 
-// One output row of scale_part, from the two source rows `ty` mixes.
-void scale_row(const Uint8* top, const Uint8* bottom, const Layout& in, bool alpha,
-               const std::vector<Tap>& across, const Tap& ty, Uint32* row) {
-  for (std::size_t x = 0; x < across.size(); ++x) {
-    const Tap& tx = across[x];
-    const Uint8* p00 = top + tx.first * in.bytes;
-    const Uint8* p01 = top + tx.second * in.bytes;
-    const Uint8* p10 = bottom + tx.first * in.bytes;
-    const Uint8* p11 = bottom + tx.second * in.bytes;
-    auto sample = [&](int k) {
-      return mix(mix(p00[k], p01[k], tx.weight), mix(p10[k], p11[k], tx.weight), ty.weight);
-    };
-    Uint32 a = alpha ? sample(in.a) : 255u;
-    row[x] = a << 24 | sample(in.r) << 16 | sample(in.g) << 8 | sample(in.b);
+// Output rows of a cut, each mixed down from two source rows that were first mixed across,
+// once each, into 8-bit channels (R, G, B, then A). The same sums as mixing four source pixels
+// per output pixel, with each source row's share worked out once instead of twice.
+class RowMixer {
+ public:
+  RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across)
+      : in_(in), channels_(alpha ? 4 : 3), across_(across) {
+    for (Slot& s : slots_) s.mixed.resize(across.size() * static_cast<std::size_t>(channels_));
   }
-}
+
+  // `source(r)` gives row r of the picture; it is asked for only the rows `ty` mixes.
+  template <class Source>
+  void row(const Tap& ty, Source&& source, Uint32* out) {
+    const Uint8* top = mixed(ty.first, -1, source);
+    // A weight of 0 keeps the top row's values exactly.
+    const Uint8* bottom = ty.weight == 0 ? top : mixed(ty.second, ty.first, source);
+    if (channels_ == 4)
+      pack<4>(top, bottom, ty.weight, out);
+    else
+      pack<3>(top, bottom, ty.weight, out);
+  }
+
+ private:
+  struct Slot {
+    int row = -1;
+    std::vector<Uint8> mixed;
+  };
+
+  // Row r mixed across, from the two kept: rows only go down, so the other one goes.
+  template <class Source>
+  const Uint8* mixed(int r, int keep, Source& source) {
+    for (Slot& s : slots_)
+      if (s.row == r) return s.mixed.data();
+    Slot& s = slots_[0].row == keep           ? slots_[1]
+              : slots_[1].row == keep         ? slots_[0]
+              : slots_[0].row < slots_[1].row ? slots_[0]
+                                              : slots_[1];
+    s.row = r;
+    if (channels_ == 4)
+      mix_across<4>(source(r), s.mixed.data());
+    else
+      mix_across<3>(source(r), s.mixed.data());
+    return s.mixed.data();
+  }
+
+  template <int C>
+  void mix_across(const Uint8* source, Uint8* to) const {
+    const int at[4] = {in_.r, in_.g, in_.b, in_.a};
+    for (std::size_t x = 0; x < across_.size(); ++x, to += C) {
+      const Tap& t = across_[x];
+      const Uint8* p0 = source + t.first * in_.bytes;
+      const Uint8* p1 = source + t.second * in_.bytes;
+      for (int c = 0; c < C; ++c) to[c] = static_cast<Uint8>(mix(p0[at[c]], p1[at[c]], t.weight));
+    }
+  }
+
+  template <int C>
+  void pack(const Uint8* top, const Uint8* bottom, Uint32 weight, Uint32* out) const {
+    for (std::size_t x = 0; x < across_.size(); ++x, top += C, bottom += C) {
+      Uint32 a = C == 4 ? mix(top[3], bottom[3], weight) : 255u;
+      out[x] = a << 24 | mix(top[0], bottom[0], weight) << 16 |
+               mix(top[1], bottom[1], weight) << 8 | mix(top[2], bottom[2], weight);
+    }
+  }
+
+  Layout in_;
+  int channels_;
+  const std::vector<Tap>& across_;
+  Slot slots_[2];
+};
 
 constexpr int kSharedFromPixels = 256 * 1024;
 
@@ -131,9 +185,9 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
   const bool alpha = in.a >= 0;
   auto rows = [&](int from, int to) {
     const Uint8* pixels = static_cast<const Uint8*>(source->pixels);
-    for (int y = from; y < to; ++y)
-      scale_row(pixels + down[y].first * source->pitch, pixels + down[y].second * source->pitch, in,
-                alpha, across, down[y], row_of(out, y));
+    RowMixer mixer(in, alpha, across);
+    auto source_row = [&](int r) { return pixels + r * source->pitch; };
+    for (int y = from; y < to; ++y) mixer.row(down[y], source_row, row_of(out, y));
   };
   // A full-screen cut is several milliseconds of work on one core: shared out by bands, where
   // there are threads.
@@ -162,13 +216,14 @@ bool scale_part_rows(int source_w, int source_h, const std::function<bool(Uint8*
   std::vector<Uint8> rows(2 * row_bytes);
   int read = 0;  // rows read so far; row r sits in slot r % 2
   auto slot = [&](int r) { return rows.data() + (r % 2) * row_bytes; };
+  RowMixer mixer(in, false, across);
   for (int y = 0; y < out->h; ++y) {
     const Tap& ty = down[y];
     while (read <= ty.second) {
       if (!next_row(slot(read))) return false;
       ++read;
     }
-    scale_row(slot(ty.first), slot(ty.second), in, false, across, ty, row_of(out, y));
+    mixer.row(ty, slot, row_of(out, y));
   }
   finish(out, job);
   return true;
