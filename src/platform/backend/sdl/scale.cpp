@@ -79,26 +79,37 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
   return (a * (256 - w) + b * w) >> 8;
 }
 
+// Where each channel of a 32-bit output pixel (alpha << 24 | red << 16 | green << 8 | blue)
+// sits in memory.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+constexpr int kOutB = 0, kOutG = 1, kOutR = 2, kOutA = 3;
+#else
+constexpr int kOutA = 0, kOutR = 1, kOutG = 2, kOutB = 3;
+#endif
+
 // Output rows of a cut, each mixed down from two source rows that were first mixed across,
-// once each, into 8-bit channels (R, G, B, then A). The same sums as mixing four source pixels
-// per output pixel, with each source row's share worked out once instead of twice.
+// once each, into output pixels' bytes. The same sums as mixing four source pixels per output
+// pixel, with each source row's share worked out once instead of twice, and the mixing down a
+// plain run over bytes.
 class RowMixer {
  public:
   RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across)
-      : in_(in), channels_(alpha ? 4 : 3), across_(across) {
-    for (Slot& s : slots_) s.mixed.resize(across.size() * static_cast<std::size_t>(channels_));
+      : in_(in), alpha_(alpha), across_(across) {
+    for (Slot& s : slots_) s.mixed.resize(across.size() * 4);
   }
 
   // `source(r)` gives row r of the picture; it is asked for only the rows `ty` mixes.
   template <class Source>
   void row(const Tap& ty, Source&& source, Uint32* out) {
     const Uint8* top = mixed(ty.first, -1, source);
-    // A weight of 0 keeps the top row's values exactly.
-    const Uint8* bottom = ty.weight == 0 ? top : mixed(ty.second, ty.first, source);
-    if (channels_ == 4)
-      pack<4>(top, bottom, ty.weight, out);
-    else
-      pack<3>(top, bottom, ty.weight, out);
+    auto* to = reinterpret_cast<Uint8*>(out);
+    const std::size_t n = across_.size() * 4;
+    if (ty.weight == 0) {  // the top row's values exactly
+      std::memcpy(to, top, n);
+      return;
+    }
+    const Uint8* bottom = mixed(ty.second, ty.first, source);
+    mix_down(top, bottom, ty.weight, to, n);
   }
 
  private:
@@ -106,6 +117,24 @@ class RowMixer {
     int row = -1;
     std::vector<Uint8> mixed;
   };
+
+  // Eight bytes at a time, as four 16-bit lanes of even bytes and four of odd ones: a byte
+  // times at most 256 plus another's share stays under 65536, so no lane spills into the next.
+  static void mix_down(const Uint8* top, const Uint8* bottom, Uint32 w, Uint8* to, std::size_t n) {
+    constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+    const std::uint64_t v = 256 - w;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t t, b;
+      std::memcpy(&t, top + i, 8);
+      std::memcpy(&b, bottom + i, 8);
+      std::uint64_t even = (((t & kLow) * v + (b & kLow) * w) >> 8) & kLow;
+      std::uint64_t odd = (((t >> 8) & kLow) * v + ((b >> 8) & kLow) * w) & ~kLow;
+      std::uint64_t mixed = even | odd;
+      std::memcpy(to + i, &mixed, 8);
+    }
+    for (; i < n; ++i) to[i] = static_cast<Uint8>((top[i] * v + bottom[i] * w) >> 8);
+  }
 
   // Row r mixed across, from the two kept: rows only go down, so the other one goes.
   template <class Source>
@@ -117,35 +146,32 @@ class RowMixer {
               : slots_[0].row < slots_[1].row ? slots_[0]
                                               : slots_[1];
     s.row = r;
-    if (channels_ == 4)
-      mix_across<4>(source(r), s.mixed.data());
+    if (alpha_)
+      mix_across<true>(source(r), s.mixed.data());
     else
-      mix_across<3>(source(r), s.mixed.data());
+      mix_across<false>(source(r), s.mixed.data());
     return s.mixed.data();
   }
 
-  template <int C>
-  void mix_across(const Uint8* source, Uint8* to) const {
-    const int at[4] = {in_.r, in_.g, in_.b, in_.a};
-    for (std::size_t x = 0; x < across_.size(); ++x, to += C) {
-      const Tap& t = across_[x];
-      const Uint8* p0 = source + t.first * in_.bytes;
-      const Uint8* p1 = source + t.second * in_.bytes;
-      for (int c = 0; c < C; ++c) to[c] = static_cast<Uint8>(mix(p0[at[c]], p1[at[c]], t.weight));
-    }
-  }
-
-  template <int C>
-  void pack(const Uint8* top, const Uint8* bottom, Uint32 weight, Uint32* out) const {
-    for (std::size_t x = 0; x < across_.size(); ++x, top += C, bottom += C) {
-      Uint32 a = C == 4 ? mix(top[3], bottom[3], weight) : 255u;
-      out[x] = a << 24 | mix(top[0], bottom[0], weight) << 16 |
-               mix(top[1], bottom[1], weight) << 8 | mix(top[2], bottom[2], weight);
+  template <bool kAlpha>
+  void mix_across(const Uint8* __restrict source, Uint8* __restrict to) const {
+    const Tap* taps = across_.data();
+    const std::size_t n = across_.size();
+    const int bytes = in_.bytes, r = in_.r, g = in_.g, b = in_.b, a = in_.a;
+    for (std::size_t x = 0; x < n; ++x, to += 4) {
+      const Tap t = taps[x];
+      const Uint8* p0 = source + t.first * bytes;
+      const Uint8* p1 = source + t.second * bytes;
+      const Uint32 w = t.weight, v = 256 - w;
+      to[kOutR] = static_cast<Uint8>((p0[r] * v + p1[r] * w) >> 8);
+      to[kOutG] = static_cast<Uint8>((p0[g] * v + p1[g] * w) >> 8);
+      to[kOutB] = static_cast<Uint8>((p0[b] * v + p1[b] * w) >> 8);
+      to[kOutA] = kAlpha ? static_cast<Uint8>((p0[a] * v + p1[a] * w) >> 8) : 255;
     }
   }
 
   Layout in_;
-  int channels_;
+  bool alpha_;
   const std::vector<Tap>& across_;
   Slot slots_[2];
 };
