@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "app/recording.h"
 #include "app/script_file.h"
 #include "app/start_pictures.h"
+#include "app/waited_prefs.h"
 #include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
@@ -206,6 +208,9 @@ void GameRun::build_in_turn() {
 // they would have come; should no window open, all is built again for a run without one.
 void GameRun::build_while_window_opens() {
   configure(true);
+  std::promise<std::string> store;
+  // A store on disk waits for the verdict; a throw-away one is the same either way.
+  if (cfg_.prefs_path != ":memory:") waited_store_ = store.get_future().share();
   std::exception_ptr failed;
   std::thread builder([this, &failed] {
     try {
@@ -215,7 +220,10 @@ void GameRun::build_while_window_opens() {
     }
   });
   open_window();
+  // A run without a window plays on a throw-away store: the player's is not even made.
+  store.set_value(window_ ? cfg_.prefs_path : std::string(":memory:"));
   builder.join();
+  waited_store_.reset();
   if (!window_) {
     drop_engine();
     configure(false);
@@ -248,8 +256,11 @@ void GameRun::drop_engine() {
 void GameRun::make_engine(bool echo) {
   EngineConfig cfg = cfg_;
   cfg.log_echo = cfg_.log_echo && echo;
+  if (waited_store_) cfg.prefs_path = ":memory:";  // until the store is known, below
   engine_ = std::make_unique<Engine>(game_registry(), std::move(cfg));
   Engine& e = *engine_;
+  if (waited_store_)
+    e.set_prefs(std::make_unique<WaitedPrefStore>(*waited_store_, e.log(), cfg_.prefs_saved));
   for (const PrefPreset& p : o_.pref_presets) {
     if (p.is_float)
       e.prefs().set_float(p.key, p.f);

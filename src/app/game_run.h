@@ -4,6 +4,7 @@
 // browser's page calls it from its animation frames (platform/page.h).
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -78,6 +79,8 @@ class GameRun final : public page::Run {
   Log boot_log_;
   std::unique_ptr<Window> window_;
   std::atomic<Window*> shown_{nullptr};  // the window once the engine may use it
+  // The store the engine built beside the opening window plays on, once known.
+  std::optional<std::shared_future<std::string>> waited_store_;
   // The sound device opens beside the first frames instead of before them. Its log outlives
   // the engine that will own the output.
   Log audio_log_;
