@@ -219,7 +219,13 @@ void GameRun::build_while_window_opens() {
       failed = std::current_exception();
     }
   });
-  open_window();
+  try {
+    open_window();
+  } catch (...) {
+    store.set_value(":memory:");
+    builder.join();
+    throw;
+  }
   // A run without a window plays on a throw-away store: the player's is not even made.
   store.set_value(window_ ? cfg_.prefs_path : std::string(":memory:"));
   builder.join();
