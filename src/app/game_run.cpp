@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "app/recording.h"
 #include "app/script_file.h"
 #include "app/start_pictures.h"
+#include "app/waited_prefs.h"
 #include "battle/game_speed.h"
 #include "platform/audio.h"
 #include "platform/content_error.h"
@@ -22,6 +24,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/threads.h"
 #include "platform/video.h"
 
 namespace lk {
@@ -113,14 +116,12 @@ GameRun::GameRun(const Options& given, const page::Facts& place) : o_(given), pa
       std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
   cfg_.phone_screen = place.phone_screen;
   cfg_.prefs_saved = place.store_saved;
-  open_window();
-  make_engine();
-  prepare_engine();
-  Engine& e = *engine_;
-  if (o_.scene)
-    e.start(*o_.scene);
+  audio_log_.echo_info = o_.verbose;
+  if (!o_.headless && kThreads)
+    build_while_window_opens();
   else
-    e.start(o_.level.value_or(0));
+    build_in_turn();
+  Engine& e = *engine_;
   if (o_.frames) limit_ = *o_.frames;
   if (o_.seconds) limit_ = static_cast<int64_t>(std::ceil(*o_.seconds / o_.dt - 1e-9));
   if (limit_ < 0 && cfg_.headless) limit_ = 600;  // ten seconds of a headless run by default
@@ -159,41 +160,113 @@ void GameRun::load_replay(const Options& given) {
 void GameRun::open_window() {
   boot_log_.echo = o_.verbose;  // a failure is told once below
   boot_log_.echo_info = true;
-  if (!o_.headless) {
-    // The menu's big pictures are decoded while the window opens; another start scene's come
-    // with it.
-    const bool menu = !o_.scene && !o_.level;
-    window_ = Window::open(
-        "lanekeep", o_.width, o_.height, boot_log_,
-        menu ? start_pictures(cfg_.assets_root, cfg_.fallback_root) : std::vector<std::string>{});
-    if (!window_) {
-      std::string why = boot_log_.lines().empty() ? "no display" : boot_log_.lines().back().text;
-      std::fprintf(stderr, "lanekeep: %s; running headless\n", why.c_str());
-    }
-  }
-  cfg_.headless = !window_;
-  if (window_) {
-    cfg_.prepare_pictures = [w = window_.get()](const std::vector<std::string>& files) {
-      w->prepare(files);
+  // The menu's big pictures are decoded while the window opens; another start scene's come
+  // with it.
+  const bool menu = !o_.scene && !o_.level;
+  window_ = Window::open(
+      "lanekeep", o_.width, o_.height, boot_log_,
+      menu ? start_pictures(cfg_.assets_root, cfg_.fallback_root) : std::vector<std::string>{});
+  if (window_) return;
+  std::string why = boot_log_.lines().empty() ? "no display" : boot_log_.lines().back().text;
+  std::fprintf(stderr, "lanekeep: %s; running headless\n", why.c_str());
+}
+
+// What the engine is told of the window. Its hooks look the window up when called, so that
+// the engine can be built before the window is there.
+void GameRun::configure(bool windowed) {
+  cfg_.headless = !windowed;
+  if (windowed) {
+    cfg_.prepare_pictures = [this](const std::vector<std::string>& files) {
+      if (Window* w = shown_.load()) w->prepare(files);
     };
-    cfg_.prepare_some_pictures = [w = window_.get()](const std::vector<std::string>& files,
-                                                     std::size_t first) {
-      return w->prepare_some(files, first);
+    cfg_.prepare_some_pictures = [this](const std::vector<std::string>& files, std::size_t first) {
+      Window* w = shown_.load();
+      return w ? w->prepare_some(files, first) : files.size() - first;
     };
-    cfg_.prepare_first_frame = [w = window_.get()](const DrawList& list) {
-      w->prepare_first_frame(list);
+    cfg_.prepare_first_frame = [this](const DrawList& list) {
+      if (Window* w = shown_.load()) w->prepare_first_frame(list);
     };
+  } else {
+    cfg_.prepare_pictures = nullptr;
+    cfg_.prepare_some_pictures = nullptr;
+    cfg_.prepare_first_frame = nullptr;
   }
   if (replay_) cfg_.advert_countdown = replay_->recording().advert_countdown;
-  audio_log_.echo_info = o_.verbose;
-  if (window_) audio_opening_ = AudioOpening::start(audio_log_);
   cfg_.prefs_path =
       o_.prefs ? *o_.prefs : (cfg_.headless ? std::string(":memory:") : PrefStore::default_path());
 }
 
-void GameRun::make_engine() {
-  engine_ = std::make_unique<Engine>(game_registry(), cfg_);
+void GameRun::build_in_turn() {
+  if (!o_.headless) open_window();
+  configure(window_ != nullptr);
+  shown_ = window_.get();
+  build_engine();
+}
+
+// The engine, its content and its first scene are built on a thread while the window opens,
+// which takes about as long. Their log lines are told once the window is there, in the order
+// they would have come; should no window open, all is built again for a run without one.
+void GameRun::build_while_window_opens() {
+  configure(true);
+  std::promise<std::string> store;
+  // A store on disk waits for the verdict; a throw-away one is the same either way.
+  if (cfg_.prefs_path != ":memory:") waited_store_ = store.get_future().share();
+  std::exception_ptr failed;
+  std::thread builder([this, &failed] {
+    try {
+      build_engine(/*echo=*/false);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  try {
+    open_window();
+  } catch (...) {
+    store.set_value(":memory:");
+    builder.join();
+    throw;
+  }
+  // A run without a window plays on a throw-away store: the player's is not even made.
+  store.set_value(window_ ? cfg_.prefs_path : std::string(":memory:"));
+  builder.join();
+  waited_store_.reset();
+  if (!window_) {
+    drop_engine();
+    configure(false);
+    build_engine();
+    return;
+  }
+  if (failed) std::rethrow_exception(failed);
+  shown_ = window_.get();
+  Log& log = engine_->log();
+  log.echo = cfg_.log_echo;
+  if (log.echo) log.echo_kept();
+}
+
+void GameRun::build_engine(bool echo) {
+  make_engine(echo);
+  prepare_engine();
+  if (o_.scene)
+    engine_->start(*o_.scene);
+  else
+    engine_->start(o_.level.value_or(0));
+}
+
+void GameRun::drop_engine() {
+  recorder_.reset();
+  bot_.reset();
+  checker_.reset();
+  engine_.reset();
+}
+
+void GameRun::make_engine(bool echo) {
+  EngineConfig cfg = cfg_;
+  cfg.log_echo = cfg_.log_echo && echo;
+  if (waited_store_) cfg.prefs_path = ":memory:";  // until the store is known, below
+  engine_ = std::make_unique<Engine>(game_registry(), std::move(cfg));
   Engine& e = *engine_;
+  if (waited_store_)
+    e.set_prefs(std::make_unique<WaitedPrefStore>(*waited_store_, e.log(), cfg_.prefs_saved));
   for (const PrefPreset& p : o_.pref_presets) {
     if (p.is_float)
       e.prefs().set_float(p.key, p.f);
@@ -258,6 +331,12 @@ void GameRun::run_frame() {
   if (recorder_) recorder_->before_frame(dt_);
   e.run_frame(dt_);
   ++frames_;
+  // Sound opens once the first picture is shown, so the device is no wait before it; a run
+  // that is already over needs none. The music started meanwhile plays once it is open.
+  if (window_ && present_ && !audio_asked_ && !done()) {
+    audio_asked_ = true;
+    audio_opening_ = AudioOpening::start(audio_log_);
+  }
   if (checker_) report_violations();
   timings_.frame_done(frames_, began);
   memory_log_.frame_done(frames_, e.scene_index(), e.scene_name());

@@ -2,7 +2,9 @@
 // One run of the game from parsed options, in the three parts a main loop drives: set-up
 // (start), one frame at a time (step, until done), and finish. The desktop loops over step; the
 // browser's page calls it from its animation frames (platform/page.h).
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,8 +59,13 @@ class GameRun final : public page::Run {
   GameRun(const Options& given, const page::Facts& place);
   void load_replay(const Options& given);
   void open_window();
-  void make_engine();
+  void configure(bool windowed);
+  void build_in_turn();
+  void build_while_window_opens();
+  void build_engine(bool echo = true);
+  void make_engine(bool echo);
   void prepare_engine();
+  void drop_engine();
   void run_frame();
   void report_violations();
 
@@ -71,10 +78,14 @@ class GameRun final : public page::Run {
   EngineConfig cfg_;
   Log boot_log_;
   std::unique_ptr<Window> window_;
-  // The sound device opens beside the content load and the first frames instead of before
-  // them. Its log outlives the engine that will own the output.
+  std::atomic<Window*> shown_{nullptr};  // the window once the engine may use it
+  // The store the engine built beside the opening window plays on, once known.
+  std::optional<std::shared_future<std::string>> waited_store_;
+  // The sound device opens beside the first frames instead of before them. Its log outlives
+  // the engine that will own the output.
   Log audio_log_;
   std::unique_ptr<AudioOpening> audio_opening_;
+  bool audio_asked_ = false;
   DrawList list_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Bot> bot_;

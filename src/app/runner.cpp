@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_run.h"
+#include "platform/video.h"
 
 namespace lk {
 
@@ -17,6 +18,7 @@ int run_game(const Options& options) {
       [options]() -> std::unique_ptr<page::Run> { return GameRun::start(options, page::facts()); });
   return 0;
 #else
+  use_prefaulted_big_blocks();
   std::unique_ptr<GameRun> run = GameRun::start(options);
   if (!run) return 2;
   while (!run->done()) run->step();

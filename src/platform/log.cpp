@@ -24,6 +24,12 @@ void Log::write(LogLevel level, std::string text) {
   lines_.push_back({level, std::move(text)});
 }
 
+void Log::echo_kept() const {
+  for (const LogLine& l : lines_)
+    if (echo_info || l.level != LogLevel::Info)
+      std::fprintf(stderr, "[%s] %s\n", to_string(l.level), l.text.c_str());
+}
+
 bool Log::contains(const std::string& text) const {
   return count(text) > 0;
 }

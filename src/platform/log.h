@@ -24,6 +24,9 @@ class Log {
   bool contains(const std::string& text) const;
   int count(const std::string& text) const;
   void clear() { lines_.clear(); }
+  // Echoes the lines kept so far as write would have: for a log written with echo off until
+  // its lines could be shown in their place.
+  void echo_kept() const;
 
   // Tests keep stderr quiet; the game echoes.
   bool echo = true;

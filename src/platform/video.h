@@ -28,6 +28,10 @@ struct InputFrame {  // what happened since the previous poll
   std::vector<ScriptEvent> events;
 };
 
+// Has SDL take its big blocks (pictures, their copies) with their pages in place; first thing,
+// before any other SDL call, else nothing changes.
+void use_prefaulted_big_blocks();
+
 class Window {
  public:
   // Opens a resizable, high-DPI aware window of the logical size; nullptr with a logged reason

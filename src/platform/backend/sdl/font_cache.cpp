@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/backend/sdl/buffered_file.h"
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/log.h"
 
@@ -82,7 +83,8 @@ TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
     return it->second.font;
   }
   // SDL_ttf sizes are points at 72 dpi, where a point is a pixel.
-  TTF_Font* opened = TTF_OpenFont(path.c_str(), pixel_size);
+  SDL_RWops* file = open_buffered_file(path);
+  TTF_Font* opened = file ? TTF_OpenFontRW(file, 1, pixel_size) : nullptr;
   if (!opened && path != kDefaultFont) {
     log_.warning("font '" + path + "' could not be opened (" + error_text() +
                  "); using the default font");

@@ -15,6 +15,7 @@ bool read_into(png_structp png, png_infop info, std::FILE* file, SDL_Surface** o
                png_bytep** rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
+  png_skip_inflated_checksum(png);
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   // Every kind becomes 8-bit RGB or RGBA, values as stored (no gamma applied).

@@ -21,4 +21,14 @@ inline void png_message_error(png_structp png, png_const_charp message) {
 
 inline void png_message_warning(png_structp, png_const_charp) {}
 
+// Each chunk's CRC already vouches for the compressed bytes; zlib's checksum of what they
+// inflate to would only repeat it, at a millisecond or so per big picture.
+inline void png_skip_inflated_checksum(png_structp png) {
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_IGNORE_ADLER32)
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#else
+  (void)png;
+#endif
+}
+
 }  // namespace lk::sdl

@@ -30,6 +30,7 @@ bool read_header(png_structp png, png_infop info, std::FILE* file, png_uint_32& 
                  int& depth, int& colour, int& interlace) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
+  png_skip_inflated_checksum(png);
   png_read_info(png, info);
   png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
   return true;

@@ -79,22 +79,102 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
   return (a * (256 - w) + b * w) >> 8;
 }
 
-// One output row of scale_part, from the two source rows `ty` mixes.
-void scale_row(const Uint8* top, const Uint8* bottom, const Layout& in, bool alpha,
-               const std::vector<Tap>& across, const Tap& ty, Uint32* row) {
-  for (std::size_t x = 0; x < across.size(); ++x) {
-    const Tap& tx = across[x];
-    const Uint8* p00 = top + tx.first * in.bytes;
-    const Uint8* p01 = top + tx.second * in.bytes;
-    const Uint8* p10 = bottom + tx.first * in.bytes;
-    const Uint8* p11 = bottom + tx.second * in.bytes;
-    auto sample = [&](int k) {
-      return mix(mix(p00[k], p01[k], tx.weight), mix(p10[k], p11[k], tx.weight), ty.weight);
-    };
-    Uint32 a = alpha ? sample(in.a) : 255u;
-    row[x] = a << 24 | sample(in.r) << 16 | sample(in.g) << 8 | sample(in.b);
+// Where each channel of a 32-bit output pixel (alpha << 24 | red << 16 | green << 8 | blue)
+// sits in memory.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+constexpr int kOutB = 0, kOutG = 1, kOutR = 2, kOutA = 3;
+#else
+constexpr int kOutA = 0, kOutR = 1, kOutG = 2, kOutB = 3;
+#endif
+
+// Output rows of a cut, each mixed down from two source rows that were first mixed across,
+// once each, into output pixels' bytes. The same sums as mixing four source pixels per output
+// pixel, with each source row's share worked out once instead of twice, and the mixing down a
+// plain run over bytes.
+class RowMixer {
+ public:
+  RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across)
+      : in_(in), alpha_(alpha), across_(across) {
+    for (Slot& s : slots_) s.mixed.resize(across.size() * 4);
   }
-}
+
+  // `source(r)` gives row r of the picture; it is asked for only the rows `ty` mixes.
+  template <class Source>
+  void row(const Tap& ty, Source&& source, Uint32* out) {
+    const Uint8* top = mixed(ty.first, -1, source);
+    auto* to = reinterpret_cast<Uint8*>(out);
+    const std::size_t n = across_.size() * 4;
+    if (ty.weight == 0) {  // the top row's values exactly
+      std::memcpy(to, top, n);
+      return;
+    }
+    const Uint8* bottom = mixed(ty.second, ty.first, source);
+    mix_down(top, bottom, ty.weight, to, n);
+  }
+
+ private:
+  struct Slot {
+    int row = -1;
+    std::vector<Uint8> mixed;
+  };
+
+  // Eight bytes at a time, as four 16-bit lanes of even bytes and four of odd ones: a byte
+  // times at most 256 plus another's share stays under 65536, so no lane spills into the next.
+  static void mix_down(const Uint8* top, const Uint8* bottom, Uint32 w, Uint8* to, std::size_t n) {
+    constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+    const std::uint64_t v = 256 - w;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t t, b;
+      std::memcpy(&t, top + i, 8);
+      std::memcpy(&b, bottom + i, 8);
+      std::uint64_t even = (((t & kLow) * v + (b & kLow) * w) >> 8) & kLow;
+      std::uint64_t odd = (((t >> 8) & kLow) * v + ((b >> 8) & kLow) * w) & ~kLow;
+      std::uint64_t mixed = even | odd;
+      std::memcpy(to + i, &mixed, 8);
+    }
+    for (; i < n; ++i) to[i] = static_cast<Uint8>((top[i] * v + bottom[i] * w) >> 8);
+  }
+
+  // Row r mixed across, from the two kept: rows only go down, so the other one goes.
+  template <class Source>
+  const Uint8* mixed(int r, int keep, Source& source) {
+    for (Slot& s : slots_)
+      if (s.row == r) return s.mixed.data();
+    Slot& s = slots_[0].row == keep           ? slots_[1]
+              : slots_[1].row == keep         ? slots_[0]
+              : slots_[0].row < slots_[1].row ? slots_[0]
+                                              : slots_[1];
+    s.row = r;
+    if (alpha_)
+      mix_across<true>(source(r), s.mixed.data());
+    else
+      mix_across<false>(source(r), s.mixed.data());
+    return s.mixed.data();
+  }
+
+  template <bool kAlpha>
+  void mix_across(const Uint8* __restrict source, Uint8* __restrict to) const {
+    const Tap* taps = across_.data();
+    const std::size_t n = across_.size();
+    const int bytes = in_.bytes, r = in_.r, g = in_.g, b = in_.b, a = in_.a;
+    for (std::size_t x = 0; x < n; ++x, to += 4) {
+      const Tap t = taps[x];
+      const Uint8* p0 = source + t.first * bytes;
+      const Uint8* p1 = source + t.second * bytes;
+      const Uint32 w = t.weight, v = 256 - w;
+      to[kOutR] = static_cast<Uint8>((p0[r] * v + p1[r] * w) >> 8);
+      to[kOutG] = static_cast<Uint8>((p0[g] * v + p1[g] * w) >> 8);
+      to[kOutB] = static_cast<Uint8>((p0[b] * v + p1[b] * w) >> 8);
+      to[kOutA] = kAlpha ? static_cast<Uint8>((p0[a] * v + p1[a] * w) >> 8) : 255;
+    }
+  }
+
+  Layout in_;
+  bool alpha_;
+  const std::vector<Tap>& across_;
+  Slot slots_[2];
+};
 
 constexpr int kSharedFromPixels = 256 * 1024;
 
@@ -131,9 +211,9 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
   const bool alpha = in.a >= 0;
   auto rows = [&](int from, int to) {
     const Uint8* pixels = static_cast<const Uint8*>(source->pixels);
-    for (int y = from; y < to; ++y)
-      scale_row(pixels + down[y].first * source->pitch, pixels + down[y].second * source->pitch, in,
-                alpha, across, down[y], row_of(out, y));
+    RowMixer mixer(in, alpha, across);
+    auto source_row = [&](int r) { return pixels + r * source->pitch; };
+    for (int y = from; y < to; ++y) mixer.row(down[y], source_row, row_of(out, y));
   };
   // A full-screen cut is several milliseconds of work on one core: shared out by bands, where
   // there are threads.
@@ -162,13 +242,14 @@ bool scale_part_rows(int source_w, int source_h, const std::function<bool(Uint8*
   std::vector<Uint8> rows(2 * row_bytes);
   int read = 0;  // rows read so far; row r sits in slot r % 2
   auto slot = [&](int r) { return rows.data() + (r % 2) * row_bytes; };
+  RowMixer mixer(in, false, across);
   for (int y = 0; y < out->h; ++y) {
     const Tap& ty = down[y];
     while (read <= ty.second) {
       if (!next_row(slot(read))) return false;
       ++read;
     }
-    scale_row(slot(ty.first), slot(ty.second), in, false, across, ty, row_of(out, y));
+    mixer.row(ty, slot, row_of(out, y));
   }
   finish(out, job);
   return true;
