@@ -53,18 +53,21 @@ LEVELS = [
                      ("caster3_elite", 6, 0.18, 12), ("caster4", 6, 0.15, 20)]),
     (540, 1170, 1, [("grunt_elite", 48, 0.65, 2), ("knight_elite", 33, 0.43, 6),
                      ("caster4", 14, 0.17, 12), ("caster5", 9, 0.09, 30)]),
+    # From 25 on stormcallers stand beyond the reach of the tower's shooters: only units sent
+    # out along the lane reach them, so the capped tower kinds alone cannot clear such a level.
     (540, 1220, 2, [("brute_elite", 20, 0.27, 2), ("archer_elite", 16, 0.25, 8),
-                     ("caster5", 6, 0.1, 20), ("ogre_elite", 3, 0.07, 35)]),
+                     ("stormcaller", 4, 0.1, 20), ("ogre_elite", 3, 0.07, 35)]),
     (560, 1640, 2, [("knight_elite", 26, 0.48, 2), ("brute_elite", 16, 0.27, 8),
-                     ("caster4_elite", 9, 0.19, 12), ("caster5", 9, 0.1, 20)]),
+                     ("caster4_elite", 9, 0.19, 12), ("stormcaller", 3, 0.1, 20)]),
     (560, 1700, 2, [("grunt_elite", 58, 0.77, 2), ("ogre_elite", 12, 0.11, 20),
-                     ("archer_elite", 35, 0.31, 8), ("caster5", 12, 0.12, 16)]),
+                     ("archer_elite", 35, 0.31, 8), ("stormcaller", 3, 0.12, 16)]),
     (580, 1770, 2, [("knight_elite", 34, 0.5, 2), ("brute_elite", 23, 0.28, 8),
-                     ("caster3_elite", 16, 0.21, 10), ("caster5_elite", 4, 0.08, 20)]),
-    (580, 1820, 2, [("grunt_elite", 67, 0.8, 2), ("knight_elite", 46, 0.61, 6),
+                     ("caster3_elite", 16, 0.21, 10), ("stormcaller", 3, 0.08, 20)]),
+    # 29: the grunts arrive packed, two a second.
+    (580, 1820, 2, [("grunt_elite", 67, 2.0, 2), ("knight_elite", 46, 0.61, 6),
                      ("ogre_elite", 14, 0.13, 20), ("caster5_elite", 14, 0.14, 16)]),
     (600, 2240, 2, [("brute_elite", 19, 0.33, 2), ("ogre_elite", 11, 0.12, 12),
-                     ("caster4_elite", 14, 0.23, 14), ("caster5_elite", 9, 0.12, 14)]),
+                     ("caster4_elite", 14, 0.23, 14), ("stormcaller", 3, 0.12, 14)]),
 ]
 
 

@@ -3,10 +3,14 @@
 // a fresh profile stands and the pools are full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "battle/enemy_spawner.h"
 #include "battle/level_manager.h"
 #include "battle/ui_control.h"
 #include "combat/enemy.h"
+#include "combat/warrior.h"
 #include "content/game_world.h"
 #include "projectiles/pools.h"
 
@@ -87,6 +91,33 @@ TEST(LevelTable, DifficultyAndRewardGrow) {
   EXPECT_GT(rows[29].quota, 3 * rows[0].quota);
   for (int i = 1; i < 30; ++i) EXPECT_GE(rows[i].quota, rows[0].quota) << "level " << i + 1;
   EXPECT_GT(rows[29].reward, 9 * rows[0].reward);  // the first win pays enough for a purchase
+}
+
+// From level 25 on casters stand beyond the reach of every archer and mage on the tower, so
+// an army of the capped tower kinds alone cannot clear such a level; before 25 none does.
+TEST(LevelTable, LateCastersOutrangeTheTowersShooters) {
+  Game g;
+  g.w->start("MainMenu");
+  float tower_reach = 0;
+  for (const char* kind : {"archer", "mage"})
+    for (int level = 1; level <= 4; ++level) {
+      Prefab unit = g.w->content().prefab("units/" + std::string(kind) + std::to_string(level));
+      ASSERT_TRUE(unit);
+      tower_reach = std::max(tower_reach, unit.root->get_component<Warrior>()->attackRange);
+    }
+  for (int level = 1; level <= 30; ++level) {
+    Game battle;
+    battle.w->start(level);
+    float reach = 0;
+    for (EnemySpawner* s : battle.w->find_all<EnemySpawner>())
+      if (s->enemyCounter > 0 && s->enemyPrefab)
+        reach = std::max(reach, s->enemyPrefab.root->get_component<Enemy>()->attackRange);
+    if (level < 25) {
+      EXPECT_LE(reach, tower_reach) << "level " << level;
+    } else if (level == 25) {
+      EXPECT_GT(reach, tower_reach);
+    }
+  }
 }
 
 }  // namespace
