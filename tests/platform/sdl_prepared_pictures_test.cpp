@@ -94,6 +94,34 @@ TEST_F(PreparedPicturesTest, AForetoldBigPictureIsHandedOverAsItsCopyOnly) {
   for (auto& cut : cuts) destroy(cut.image);
 }
 
+// A copy made ahead is what its scene's first frame shows: when a later scene needs the picture
+// again, it is made straight from the file in that look, never decoded whole next to the rest.
+TEST_F(PreparedPicturesTest, ABigPictureMadeAheadOnceComesFromItsFileNextTime) {
+  std::vector<std::string> files{write_png("big.png", 1024, 540)};
+  Shape look{1843, 972, 0, false, false, {255, 255, 255, 255}};
+  look.part = {100, 300, 1280, 672};
+  PreparedPictures p;
+  p.hold_decoded();
+  p.prepare(files, true);
+  p.bake_ahead({{files[0], look}});
+  p.wait_baked();
+  for (auto& cut : p.take_cuts()) destroy(cut.image);
+
+  p.ask();
+  p.clear_to_go();
+  p.hold_decoded();
+  p.prepare(files, true);
+  std::vector<PreparedPictures::Cut> cuts = p.take_cuts();
+  ASSERT_EQ(cuts.size(), 1u) << "made by the worker in the look shown last time";
+  EXPECT_TRUE(SDL_RectEquals(&cuts[0].shape.part, &look.part));
+  EXPECT_EQ(cuts[0].image.w, 1280);
+  p.bake_ahead({{files[0], look}});
+  p.wait_baked();
+  EXPECT_TRUE(p.take().empty()) << "nothing decoded whole";
+  EXPECT_TRUE(p.take_cuts().empty()) << "not made twice";
+  for (auto& cut : cuts) destroy(cut.image);
+}
+
 // What the painter draws a sprite command from, foretold: only big unturned visible copies, cut
 // to the view when they fill more than half of it.
 TEST(PainterBigLook, OnlyBigUnturnedVisibleSpritesCutToTheView) {

@@ -160,6 +160,9 @@ void PreparedPictures::bake_looks(const std::vector<std::pair<std::string, Shape
     if (!cut) continue;
     std::lock_guard<std::mutex> lock(mutex_);
     cuts_.push_back({file, w, h, shape, cut});
+    // The first frame shows this copy, and the painter never makes it itself: remembered here,
+    // the next scene with the picture gets it from the file, not decoded whole once more.
+    shown_[file] = shape;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   holding_ = false;
