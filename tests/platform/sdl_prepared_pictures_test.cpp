@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/backend/sdl/painter.h"
@@ -119,6 +121,29 @@ TEST_F(PreparedPicturesTest, ABigPictureMadeAheadOnceComesFromItsFileNextTime) {
   p.wait_baked();
   EXPECT_TRUE(p.take().empty()) << "nothing decoded whole";
   EXPECT_TRUE(p.take_cuts().empty()) << "not made twice";
+  for (auto& cut : cuts) destroy(cut.image);
+}
+
+// What the coming first frame does not draw goes before its copies are made: the painter would
+// let go of it as that frame starts, and held until then it only adds to the highest use.
+TEST_F(PreparedPicturesTest, PicturesTheFirstFrameDoesNotDrawGoBeforeTheCopiesAreMade) {
+  std::vector<std::string> files{write_png("drawn.png", 16, 16), write_png("undrawn.png", 16, 16),
+                                 write_png("big.png", 1024, 540)};
+  PreparedPictures p;
+  p.hold_decoded();
+  p.prepare(files, true);
+  Shape look{1024, 540, 0, false, false, {255, 255, 255, 255}};
+  const std::unordered_set<std::string_view> drawn{files[0], files[2]};
+  p.let_go_of_undrawn(drawn);
+  p.bake_ahead({{files[2], look}});
+  p.wait_baked();
+  std::vector<PreparedPictures::Cut> cuts = p.take_cuts();
+  EXPECT_EQ(cuts.size(), 1u) << "the drawn big picture's copy is still made";
+  auto rest = p.take();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].first, files[0]);
+  for (auto& [path, decoded] : rest)
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
   for (auto& cut : cuts) destroy(cut.image);
 }
 
