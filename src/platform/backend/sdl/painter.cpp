@@ -53,6 +53,7 @@ void Painter::paint(const DrawList& list) {
   std::size_t first = list.commands.size();
   while (first > 0 && !covers_view(list.commands[first - 1])) --first;
   covered_ = first > 0;
+  hiding_ = first > 1;
   if (!covered_) first = 1;
   // Pixels painted into directly need no clearing where such a command paints them all.
   if (!covered_ || !target_) {
@@ -119,7 +120,8 @@ void Painter::tidy(int scene) {
     if (scene_ != -1) let_go_of_undrawn(false);
     scene_ = scene;
   }
-  variants_.sweep_big(frame_, covered_);
+  // A background at the bottom covers the view but hides nothing: a panel closed over it goes.
+  variants_.sweep_big(frame_, hiding_);
   if (frame_ % kSweepEveryFrames == 0) {
     images_.drop_idle_sources(frame_);
     images_.sweep(frame_, forget);
