@@ -41,6 +41,11 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
   // Every thread that allocates (the loader's worker, the decoders, SDL's own) would get a heap
   // of its own, each with its own high-water mark; two are plenty for a few decodes at once.
   if (software_target) mallopt(M_ARENA_MAX, 2);
+  // Small frees merge with their free neighbours at once instead of waiting in fast bins, so
+  // the holes each scene leaves join up before the next scene's allocations split them; over
+  // five-minute campaign windows the resident size at each return to the menu rose about a
+  // third less.
+  if (software_target) mallopt(M_MXFAST, 0);
 #endif
 }
 
