@@ -341,6 +341,39 @@ TEST_F(SdlCache, BigCopiesOfAGrowingOrClosedPanelDoNotPileUp) {
   EXPECT_EQ(canvas->cache_stats().variant_bytes, 0u);
 }
 
+// A closed panel's big copy goes a few frames later over a full-view background too (a menu):
+// only a cover drawn over the panel, which hides it for a while, keeps it.
+TEST_F(SdlCache, AClosedPanelsBigCopyGoesUnlessACoverHidesIt) {
+  std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
+  DrawCommand ground;
+  ground.kind = DrawCommand::Kind::Rect;
+  ground.center = {400, 320};
+  ground.size = {800, 640};
+  ground.color = {0, 0, 0, 1};
+  const DrawCommand shown = sprite(panel, {400, 320}, {600, 500});
+  struct Case {
+    const char* what;
+    std::vector<DrawCommand> open, closed;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"closed over a background", {ground, shown}, {ground}, false},
+      {"hidden under a cover", {shown}, {shown, ground}, true},
+  };
+  for (const Case& c : cases) {
+    DrawList big;
+    big.reset(800, 640);
+    auto canvas = SoftwareCanvas::create(800, 640, log);
+    ASSERT_NE(canvas, nullptr);
+    big.commands = c.open;
+    canvas->draw(big);
+    ASSERT_GE(canvas->cache_stats().variant_bytes, 600u * 500u * 4u) << c.what;
+    big.commands = c.closed;
+    for (int frame = 0; frame < 10; ++frame) canvas->draw(big);
+    EXPECT_EQ(canvas->cache_stats().variant_bytes > 0, c.kept) << c.what;
+  }
+}
+
 // Two panels of one picture at two big sizes in every frame (a popup over a page) keep both
 // copies: neither is taken for the other's previous size and made again each frame.
 TEST_F(SdlCache, OnePictureAtTwoBigSizesKeepsBothCopies) {

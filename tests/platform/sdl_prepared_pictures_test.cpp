@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/backend/sdl/painter.h"
@@ -86,6 +88,57 @@ TEST_F(PreparedPicturesTest, AForetoldBigPictureIsHandedOverAsItsCopyOnly) {
   Uint32 pixel = *static_cast<const Uint32*>(cuts[0].image.surface->pixels);
   SDL_GetRGB(pixel, cuts[0].image.surface->format, &r, &g, &b);
   EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{30, 120, 200}));
+  auto rest = p.take();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].first, files[0]);
+  for (auto& [path, decoded] : rest)
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  for (auto& cut : cuts) destroy(cut.image);
+}
+
+// A copy made ahead is what its scene's first frame shows: when a later scene needs the picture
+// again, it is made straight from the file in that look, never decoded whole next to the rest.
+TEST_F(PreparedPicturesTest, ABigPictureMadeAheadOnceComesFromItsFileNextTime) {
+  std::vector<std::string> files{write_png("big.png", 1024, 540)};
+  Shape look{1843, 972, 0, false, false, {255, 255, 255, 255}};
+  look.part = {100, 300, 1280, 672};
+  PreparedPictures p;
+  p.hold_decoded();
+  p.prepare(files, true);
+  p.bake_ahead({{files[0], look}});
+  p.wait_baked();
+  for (auto& cut : p.take_cuts()) destroy(cut.image);
+
+  p.ask();
+  p.clear_to_go();
+  p.hold_decoded();
+  p.prepare(files, true);
+  std::vector<PreparedPictures::Cut> cuts = p.take_cuts();
+  ASSERT_EQ(cuts.size(), 1u) << "made by the worker in the look shown last time";
+  EXPECT_TRUE(SDL_RectEquals(&cuts[0].shape.part, &look.part));
+  EXPECT_EQ(cuts[0].image.w, 1280);
+  p.bake_ahead({{files[0], look}});
+  p.wait_baked();
+  EXPECT_TRUE(p.take().empty()) << "nothing decoded whole";
+  EXPECT_TRUE(p.take_cuts().empty()) << "not made twice";
+  for (auto& cut : cuts) destroy(cut.image);
+}
+
+// What the coming first frame does not draw goes before its copies are made: the painter would
+// let go of it as that frame starts, and held until then it only adds to the highest use.
+TEST_F(PreparedPicturesTest, PicturesTheFirstFrameDoesNotDrawGoBeforeTheCopiesAreMade) {
+  std::vector<std::string> files{write_png("drawn.png", 16, 16), write_png("undrawn.png", 16, 16),
+                                 write_png("big.png", 1024, 540)};
+  PreparedPictures p;
+  p.hold_decoded();
+  p.prepare(files, true);
+  Shape look{1024, 540, 0, false, false, {255, 255, 255, 255}};
+  const std::unordered_set<std::string_view> drawn{files[0], files[2]};
+  p.let_go_of_undrawn(drawn);
+  p.bake_ahead({{files[2], look}});
+  p.wait_baked();
+  std::vector<PreparedPictures::Cut> cuts = p.take_cuts();
+  EXPECT_EQ(cuts.size(), 1u) << "the drawn big picture's copy is still made";
   auto rest = p.take();
   ASSERT_EQ(rest.size(), 1u);
   EXPECT_EQ(rest[0].first, files[0]);

@@ -86,6 +86,7 @@ class Painter {
   int view_w_ = 0, view_h_ = 0;
   int scene_ = -1;
   bool covered_ = false;  // this frame started from a cover
+  bool hiding_ = false;   // and that cover lay over other commands
   bool let_go_of_hidden_ = false;
   std::vector<const Image*> copied_;         // sprites first copied this frame
   std::vector<const Image*> copied_labels_;  // and labels

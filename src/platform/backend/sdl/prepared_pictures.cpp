@@ -136,6 +136,15 @@ void PreparedPictures::bake_ahead(std::vector<std::pair<std::string, Shape>> loo
   baker_ = std::thread([this, looks = std::move(looks)] { bake_looks(looks); });
 }
 
+void PreparedPictures::let_go_of_undrawn(const std::unordered_set<std::string_view>& drawn) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase_if(ready_, [&](auto& entry) {
+    if (drawn.count(entry.first)) return false;
+    if (entry.second.surface) SDL_FreeSurface(entry.second.surface);
+    return true;
+  });
+}
+
 // The worker made a picture in the look it was last shown in.
 bool PreparedPictures::made_by_worker(const std::string& file, const Shape& look) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -160,6 +169,9 @@ void PreparedPictures::bake_looks(const std::vector<std::pair<std::string, Shape
     if (!cut) continue;
     std::lock_guard<std::mutex> lock(mutex_);
     cuts_.push_back({file, w, h, shape, cut});
+    // The first frame shows this copy, and the painter never makes it itself: remembered here,
+    // the next scene with the picture gets it from the file, not decoded whole once more.
+    shown_[file] = shape;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   holding_ = false;

@@ -10,7 +10,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,10 @@ class PreparedPictures {
   // decoded, else from their files, so that neither decoding nor scaling falls on that frame;
   // then take hands over the rest. On the painter's thread.
   void bake_ahead(std::vector<std::pair<std::string, Shape>> looks);
+  // Frees what was decoded for a coming scene whose path its first frame does not draw, before
+  // bake_ahead adds the copies: the painter lets go of such pictures as that frame starts (see
+  // Painter::let_go_before), so holding them until then only raised the highest use.
+  void let_go_of_undrawn(const std::unordered_set<std::string_view>& drawn);
   // Waits for bake_ahead's copies; on the painter's thread, before take_cuts.
   void wait_baked();
   // How a big picture was last drawn; on the painter's thread.

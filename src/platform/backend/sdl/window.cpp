@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -144,11 +146,14 @@ class SdlWindow final : public Window {
   void prepare_first_frame(const DrawList& list) override {
     if (!software_) return;
     std::vector<std::pair<std::string, sdl::Shape>> looks;
+    std::unordered_set<std::string_view> drawn;
     for (const DrawCommand& c : list.commands) {
+      if (c.kind == DrawCommand::Kind::Sprite) drawn.insert(c.asset);
       sdl::Shape look;
       if (sdl::Painter::big_look(c, list.width, list.height, look))
         looks.emplace_back(c.asset, look);
     }
+    prepared_.let_go_of_undrawn(drawn);
     prepared_.bake_ahead(std::move(looks));
   }
 
