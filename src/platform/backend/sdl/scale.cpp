@@ -75,10 +75,6 @@ Layout layout_of(const SDL_PixelFormat* f) {
   return {f->BytesPerPixel, byte(f->Rmask), byte(f->Gmask), byte(f->Bmask), byte(f->Amask)};
 }
 
-inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
-  return (a * (256 - w) + b * w) >> 8;
-}
-
 // Where each channel of a 32-bit output pixel (alpha << 24 | red << 16 | green << 8 | blue)
 // sits in memory.
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
