@@ -539,18 +539,16 @@ void Engine::end_of_frame() {
     if (b->state_.created) b->on_destroy();
   }
 
-  // Then the lists (of the classes that lost members: walking every list touches every
+  // Then the lists (each class's dying found by binary search: walking every list touches every
   // behaviour), then the memory.
   auto dead = [](Behaviour* b) { return b->state_.destroying; };
-  auto sweep = [&](uint32_t t, std::size_t most) {
-    if (erase_dying(store_.by_type_[t], most) > 0) ++store_.by_type_version_[t];
-  };
-  if (lists_dirty_)
-    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t, SIZE_MAX);
-  else
-    for (uint32_t t : dying_types_) sweep(t, type_dying_[t]);
-  for (uint32_t t : dying_types_) type_dying_[t] = 0;
-  dying_types_.clear();
+  if (lists_dirty_) {
+    for (uint32_t t = 0; t < store_.by_type_.size(); ++t)
+      if (erase_dying(store_.by_type_[t], SIZE_MAX) > 0) ++store_.by_type_version_[t];
+  } else {
+    sweep_class_lists();
+  }
+  dying_.clear();
   // The update lists are in update order: the dying are found there, not looked for.
   erase_found(updating_, dying_updating_, by_order, dying_places_);
   erase_places(updating_idle_, dying_places_);
@@ -570,13 +568,26 @@ void Engine::end_of_frame() {
 }
 
 void Engine::note_dying_type(Behaviour& b) {
-  // Called once for each behaviour marked dying: the counts bound the class sweeps, and the
-  // update lists find theirs.
-  const uint32_t t = b.type().id;
-  if (t >= type_dying_.size()) type_dying_.resize(t + 1, 0);
+  // Called once for each behaviour marked dying: the class lists and the update lists find
+  // theirs.
+  dying_.push_back(&b);
   if (b.type().updates) dying_updating_.push_back(&b);
   if (b.type().fixed_updates) dying_fixed_.push_back(&b);
-  if (type_dying_[t]++ == 0) dying_types_.push_back(t);
+}
+
+// The class lists are in creation order: each class's dying are found there, not looked for.
+void Engine::sweep_class_lists() {
+  std::sort(dying_.begin(), dying_.end(), [](const Behaviour* a, const Behaviour* b) {
+    const uint32_t ta = a->type().id, tb = b->type().id;
+    return ta != tb ? ta < tb : a->state().seq < b->state().seq;
+  });
+  for (auto run = dying_.begin(); run != dying_.end();) {
+    const uint32_t t = (*run)->type().id;
+    auto end =
+        std::find_if(run, dying_.end(), [t](const Behaviour* b) { return b->type().id != t; });
+    store_.erase_instances(t, {run, end});
+    run = end;
+  }
 }
 
 void Engine::mark_destroying(GameObject& object) {

@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/erase_at_most.h"
+#include "platform/erase_found.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -12,7 +13,10 @@
 namespace lk {
 
 ObjectStore::ObjectStore(Engine& engine, std::size_t type_count)
-    : engine_(engine), by_type_(type_count), by_type_version_(type_count) {}
+    : engine_(engine),
+      by_type_(type_count),
+      by_type_version_(type_count),
+      by_type_unordered_(type_count) {}
 
 const std::vector<Behaviour*>& ObjectStore::instances(const TypeInfo& type) const {
   return by_type_[type.id];
@@ -49,8 +53,7 @@ Behaviour* ObjectStore::attach_behaviour(GameObject& object, const TypeInfo& typ
   if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
   if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
-    by_type_[type.id].push_back(raw);
-    ++by_type_version_[type.id];
+    file_instance(*raw);
     if (type.updates || type.fixed_updates) added_.push_back(raw);
   }
   return raw;
@@ -118,8 +121,7 @@ void ObjectStore::adopt_tree(GameObject& root) {
     o->is_template_ = false;
     objects_.push_back(o);
     for (auto& b : o->behaviours_) {
-      by_type_[b->type().id].push_back(b.get());
-      ++by_type_version_[b->type().id];
+      file_instance(*b);
       if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
     }
   }
@@ -166,6 +168,52 @@ void ObjectStore::release_behaviour(Behaviour& b) {
   Behaviour* raw = &b;
   std::erase_if(o.behaviours_,
                 [raw](const std::unique_ptr<Behaviour>& p) { return p.get() == raw; });
+}
+
+void ObjectStore::file_instance(Behaviour& b) {
+  const uint32_t t = b.type().id;
+  std::vector<Behaviour*>& list = by_type_[t];
+  if (!list.empty() && list.back()->state().seq > b.state().seq) by_type_unordered_[t] = 1;
+  list.push_back(&b);
+  ++by_type_version_[t];
+}
+
+namespace {
+bool created_before(const Behaviour* a, const Behaviour* b) {
+  return a->state().seq < b->state().seq;
+}
+
+// Erases the dying from an unordered list; true when the rest is in seq order.
+bool erase_marked(std::vector<Behaviour*>& list) {
+  bool ordered = true;
+  std::size_t out = 0;
+  for (Behaviour* b : list) {
+    if (b->state().destroying) continue;
+    if (out > 0 && created_before(b, list[out - 1])) ordered = false;
+    list[out++] = b;
+  }
+  list.resize(out);
+  return ordered;
+}
+}  // namespace
+
+std::size_t ObjectStore::erase_instances(uint32_t type, std::span<Behaviour* const> gone) {
+  std::vector<Behaviour*>& list = by_type_[type];
+  const std::size_t before = list.size();
+  if (by_type_unordered_[type]) {
+    by_type_unordered_[type] = !erase_marked(list);
+  } else {
+    // Seq order: each is found by binary search, and only the entries after the first move up.
+    places_.clear();
+    for (Behaviour* g : gone) {
+      auto it = std::lower_bound(list.begin(), list.end(), g, created_before);
+      if (it != list.end() && *it == g)
+        places_.push_back(static_cast<std::size_t>(it - list.begin()));
+    }
+    erase_places(list, places_);
+  }
+  if (list.size() != before) ++by_type_version_[type];
+  return before - list.size();
 }
 
 void ObjectStore::sweep_destroyed(std::size_t dying) {

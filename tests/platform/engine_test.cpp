@@ -201,6 +201,37 @@ TEST(EngineDestroy, TheDestroyedLeaveTheirClassesListsAndNoOtherListChanges) {
     for (Behaviour* b : w->instances(*t)) EXPECT_FALSE(b->state().destroying) << t->name;
 }
 
+// Many die at once, scattered through their class's list and some made this very frame: the
+// rest keep their order, in a scene loaded first and in one swapped in (built aside, adopted).
+TEST(EngineDestroy, ScatteredDyingLeaveTheRestInCreationOrder) {
+  for (const char* scene : {"", "Other"}) {
+    SCOPED_TRACE(scene);
+    World w;
+    w->start("Start");
+    if (*scene) {
+      w->load_scene(scene);
+      w.frames(1);
+    }
+    GameObject* thing = w->find_first<Probe>() ? &w->find_first<Probe>()->game_object() : nullptr;
+    ASSERT_NE(thing, nullptr);
+    std::vector<GameObject*> clones;
+    for (int i = 0; i < 9; ++i) clones.push_back(w->clone(*thing, {0, 0, 0}, Quat{}));
+    w.frames(1);
+    GameObject* fresh = w->clone(*thing, {0, 0, 0}, Quat{});
+    std::vector<GameObject*> doomed{clones[7], clones[1], fresh, clones[4], clones[3]};
+    std::vector<Behaviour*> expected;
+    for (Probe* p : w->find_all<Probe>()) {
+      const bool dies = std::find(doomed.begin(), doomed.end(), &p->game_object()) != doomed.end();
+      if (!dies) expected.push_back(p);
+    }
+    for (GameObject* o : doomed) w->destroy(o);
+    w.frames(1);
+    std::vector<Behaviour*> got;
+    for (Probe* p : w->find_all<Probe>()) got.push_back(p);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST(EngineClone, RemapsReferencesInsideAndKeepsOutsideOnes) {
   World w;
   w->start("Start");
