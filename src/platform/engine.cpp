@@ -129,7 +129,7 @@ int Engine::scene_count() const {
 
 GameObject* Engine::create_object(std::string name, GameObject* parent) {
   GameObject* o = store_.new_object(std::move(name), false);
-  store_.objects_.push_back(o);
+  store_.list_object(*o);
   if (parent) store_.set_parent_raw(*o, parent);
   o->active_in_hierarchy_ = !parent || parent->active_in_hierarchy();
   return o;
@@ -563,7 +563,7 @@ void Engine::end_of_frame() {
   for (GameObject* root : doomed)
     if (root->handle_.index != 0) store_.release_tree(*root);
   store_.sweep_destroyed(dying_objects_);
-  dying_objects_ = 0;
+  dying_objects_.clear();
   lists_dirty_ = false;
 }
 
@@ -594,7 +594,7 @@ void Engine::mark_destroying(GameObject& object) {
   for (GameObject* c : object.children_) mark_destroying(*c);
   if (object.destroying_) return;
   object.destroying_ = true;
-  ++dying_objects_;
+  dying_objects_.push_back(&object);
   for (auto& b : object.behaviours_) {
     scheduler_.cancel(*b);
     routines_.stop(*b);

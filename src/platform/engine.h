@@ -293,7 +293,7 @@ class Engine {
   // Of those, the ones with each update hook; and scratch for their places in the update lists.
   std::vector<Behaviour*> dying_updating_, dying_fixed_;
   std::vector<std::size_t> dying_places_;
-  std::size_t dying_objects_ = 0;  // objects marked dying since the sweep
+  std::vector<GameObject*> dying_objects_;  // objects marked dying since the sweep
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).

@@ -4,7 +4,6 @@
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
-#include "platform/erase_at_most.h"
 #include "platform/erase_found.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -36,7 +35,7 @@ GameObject* ObjectStore::new_object(std::string name, bool is_template) {
   if (is_template) {
     templates_.push_back(std::move(obj));
   } else {
-    live_.push_back(std::move(obj));
+    live_.push_back(std::move(obj));  // the newest serial: live_ stays in order
   }
   return raw;
 }
@@ -88,8 +87,13 @@ GameObject* ObjectStore::copy_tree(const GameObject& original, bool as_template,
   return copy;
 }
 
+void ObjectStore::list_object(GameObject& o) {
+  if (!objects_.empty() && objects_.back()->serial_ > o.serial_) objects_unordered_ = true;
+  objects_.push_back(&o);
+}
+
 void ObjectStore::register_tree(GameObject& root) {
-  objects_.push_back(&root);
+  list_object(root);
   for (GameObject* c : root.children_) register_tree(*c);
 }
 
@@ -115,11 +119,12 @@ void ObjectStore::adopt_tree(GameObject& root) {
     auto it = std::find_if(templates_.begin(), templates_.end(),
                            [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
     if (it != templates_.end()) {
+      if (!live_.empty() && live_.back()->serial_ > o->serial_) live_unordered_ = true;
       live_.push_back(std::move(*it));
       templates_.erase(it);
     }
     o->is_template_ = false;
-    objects_.push_back(o);
+    list_object(*o);
     for (auto& b : o->behaviours_) {
       file_instance(*b);
       if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
@@ -216,9 +221,49 @@ std::size_t ObjectStore::erase_instances(uint32_t type, std::span<Behaviour* con
   return before - list.size();
 }
 
-void ObjectStore::sweep_destroyed(std::size_t dying) {
-  erase_at_most(objects_, dying, [](const GameObject* o) { return o->destroying_; });
-  erase_at_most(live_, dying, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+namespace {
+const GameObject* raw(const GameObject* o) {
+  return o;
+}
+const GameObject* raw(const std::unique_ptr<GameObject>& o) {
+  return o.get();
+}
+
+// Takes the dying (sorted by serial) out of a list of objects, keeping the order of the rest: by
+// binary search while the list is in serial order, else by one walk that finds out whether it is
+// in order again.
+template <class T>
+void erase_objects(std::vector<T>& list, bool& unordered, const std::vector<GameObject*>& dying,
+                   std::vector<std::size_t>& places) {
+  if (unordered) {
+    std::size_t out = 0;
+    unordered = false;
+    for (std::size_t in = 0; in < list.size(); ++in) {
+      if (raw(list[in])->destroying()) continue;
+      if (out > 0 && raw(list[out - 1])->serial() > raw(list[in])->serial()) unordered = true;
+      if (out != in) list[out] = std::move(list[in]);
+      ++out;
+    }
+    list.resize(out);
+    return;
+  }
+  places.clear();
+  auto before = [](const T& o, uint64_t serial) { return raw(o)->serial() < serial; };
+  for (const GameObject* g : dying) {
+    auto it = std::lower_bound(list.begin(), list.end(), g->serial(), before);
+    if (it != list.end() && raw(*it) == g)
+      places.push_back(static_cast<std::size_t>(it - list.begin()));
+  }
+  erase_places(list, places);
+}
+}  // namespace
+
+void ObjectStore::sweep_destroyed(std::vector<GameObject*>& dying) {
+  if (dying.empty()) return;
+  std::sort(dying.begin(), dying.end(),
+            [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  erase_objects(objects_, objects_unordered_, dying, places_);
+  erase_objects(live_, live_unordered_, dying, places_);
 }
 
 void ObjectStore::clear() {

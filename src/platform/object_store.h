@@ -60,10 +60,11 @@ class ObjectStore {
   // Takes `gone` (behaviours of class `type` marked dying, sorted by seq) out of the class's
   // list, keeping the order of the rest; returns how many went.
   std::size_t erase_instances(uint32_t type, std::span<Behaviour* const> gone);
-  // At most `dying` objects are marked destroying.
-  void sweep_destroyed(std::size_t dying);
+  // `dying` holds every object marked destroying (each once); it is left sorted by serial.
+  void sweep_destroyed(std::vector<GameObject*>& dying);
   void clear();
   void file_instance(Behaviour& b);
+  void list_object(GameObject& o);
 
   Engine& engine_;
   HandleTable handles_;
@@ -75,7 +76,9 @@ class ObjectStore {
   // Per class: its list is not in seq order (a tree built aside and adopted later), so its dying
   // are swept by a walk, which finds out whether the order holds again.
   std::vector<uint8_t> by_type_unordered_;
-  std::vector<std::size_t> places_;  // scratch for erase_instances
+  // The same for objects_ and live_, by serial.
+  bool objects_unordered_ = false, live_unordered_ = false;
+  std::vector<std::size_t> places_;  // scratch for the sweeps
   std::vector<Behaviour*> added_;    // live behaviours with updates, since the last start phase
   uint64_t seq_ = 0;
   uint64_t object_serial_ = 0;
