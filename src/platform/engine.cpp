@@ -129,7 +129,7 @@ int Engine::scene_count() const {
 
 GameObject* Engine::create_object(std::string name, GameObject* parent) {
   GameObject* o = store_.new_object(std::move(name), false);
-  store_.objects_.push_back(o);
+  store_.list_object(*o);
   if (parent) store_.set_parent_raw(*o, parent);
   o->active_in_hierarchy_ = !parent || parent->active_in_hierarchy();
   return o;
@@ -539,18 +539,16 @@ void Engine::end_of_frame() {
     if (b->state_.created) b->on_destroy();
   }
 
-  // Then the lists (of the classes that lost members: walking every list touches every
+  // Then the lists (each class's dying found by binary search: walking every list touches every
   // behaviour), then the memory.
   auto dead = [](Behaviour* b) { return b->state_.destroying; };
-  auto sweep = [&](uint32_t t, std::size_t most) {
-    if (erase_dying(store_.by_type_[t], most) > 0) ++store_.by_type_version_[t];
-  };
-  if (lists_dirty_)
-    for (uint32_t t = 0; t < store_.by_type_.size(); ++t) sweep(t, SIZE_MAX);
-  else
-    for (uint32_t t : dying_types_) sweep(t, type_dying_[t]);
-  for (uint32_t t : dying_types_) type_dying_[t] = 0;
-  dying_types_.clear();
+  if (lists_dirty_) {
+    for (uint32_t t = 0; t < store_.by_type_.size(); ++t)
+      if (erase_dying(store_.by_type_[t], SIZE_MAX) > 0) ++store_.by_type_version_[t];
+  } else {
+    sweep_class_lists();
+  }
+  dying_.clear();
   // The update lists are in update order: the dying are found there, not looked for.
   erase_found(updating_, dying_updating_, by_order, dying_places_);
   erase_places(updating_idle_, dying_places_);
@@ -565,25 +563,38 @@ void Engine::end_of_frame() {
   for (GameObject* root : doomed)
     if (root->handle_.index != 0) store_.release_tree(*root);
   store_.sweep_destroyed(dying_objects_);
-  dying_objects_ = 0;
+  dying_objects_.clear();
   lists_dirty_ = false;
 }
 
 void Engine::note_dying_type(Behaviour& b) {
-  // Called once for each behaviour marked dying: the counts bound the class sweeps, and the
-  // update lists find theirs.
-  const uint32_t t = b.type().id;
-  if (t >= type_dying_.size()) type_dying_.resize(t + 1, 0);
+  // Called once for each behaviour marked dying: the class lists and the update lists find
+  // theirs.
+  dying_.push_back(&b);
   if (b.type().updates) dying_updating_.push_back(&b);
   if (b.type().fixed_updates) dying_fixed_.push_back(&b);
-  if (type_dying_[t]++ == 0) dying_types_.push_back(t);
+}
+
+// The class lists are in creation order: each class's dying are found there, not looked for.
+void Engine::sweep_class_lists() {
+  std::sort(dying_.begin(), dying_.end(), [](const Behaviour* a, const Behaviour* b) {
+    const uint32_t ta = a->type().id, tb = b->type().id;
+    return ta != tb ? ta < tb : a->state().seq < b->state().seq;
+  });
+  for (auto run = dying_.begin(); run != dying_.end();) {
+    const uint32_t t = (*run)->type().id;
+    auto end =
+        std::find_if(run, dying_.end(), [t](const Behaviour* b) { return b->type().id != t; });
+    store_.erase_instances(t, {run, end});
+    run = end;
+  }
 }
 
 void Engine::mark_destroying(GameObject& object) {
   for (GameObject* c : object.children_) mark_destroying(*c);
   if (object.destroying_) return;
   object.destroying_ = true;
-  ++dying_objects_;
+  dying_objects_.push_back(&object);
   for (auto& b : object.behaviours_) {
     scheduler_.cancel(*b);
     routines_.stop(*b);

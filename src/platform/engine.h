@@ -225,6 +225,7 @@ class Engine {
   void mark_destroying(GameObject& object);
   // Keeps the class of a behaviour going at this end of frame, whose list is then swept.
   void note_dying_type(Behaviour& b);
+  void sweep_class_lists();
   void run_enable_hooks(std::vector<Behaviour*>& list);
   void collect_preorder(GameObject& o, std::vector<Behaviour*>& out, bool only_active);
   void stop_routines(Behaviour& b);
@@ -288,12 +289,11 @@ class Engine {
     double due;
   };
   std::vector<DelayedDestroy> delayed_destroy_;
-  std::vector<uint32_t> dying_types_;
-  std::vector<uint32_t> type_dying_;  // per class, its behaviours marked dying since the sweep
+  std::vector<Behaviour*> dying_;  // behaviours marked dying since the sweep
   // Of those, the ones with each update hook; and scratch for their places in the update lists.
   std::vector<Behaviour*> dying_updating_, dying_fixed_;
   std::vector<std::size_t> dying_places_;
-  std::size_t dying_objects_ = 0;  // objects marked dying since the sweep
+  std::vector<GameObject*> dying_objects_;  // objects marked dying since the sweep
   bool lists_dirty_ = false;
 
   // Reusable lists for activations, which nest (a hook may activate another object).

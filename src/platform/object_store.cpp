@@ -4,7 +4,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
-#include "platform/erase_at_most.h"
+#include "platform/erase_found.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -12,7 +12,10 @@
 namespace lk {
 
 ObjectStore::ObjectStore(Engine& engine, std::size_t type_count)
-    : engine_(engine), by_type_(type_count), by_type_version_(type_count) {}
+    : engine_(engine),
+      by_type_(type_count),
+      by_type_version_(type_count),
+      by_type_unordered_(type_count) {}
 
 const std::vector<Behaviour*>& ObjectStore::instances(const TypeInfo& type) const {
   return by_type_[type.id];
@@ -32,7 +35,7 @@ GameObject* ObjectStore::new_object(std::string name, bool is_template) {
   if (is_template) {
     templates_.push_back(std::move(obj));
   } else {
-    live_.push_back(std::move(obj));
+    live_.push_back(std::move(obj));  // the newest serial: live_ stays in order
   }
   return raw;
 }
@@ -49,8 +52,7 @@ Behaviour* ObjectStore::attach_behaviour(GameObject& object, const TypeInfo& typ
   if (auto* rt = dynamic_cast<RectTransform*>(raw)) object.rect_ = rt;
   if (dynamic_cast<Canvas*>(raw)) object.canvas_ = true;
   if (!is_template) {
-    by_type_[type.id].push_back(raw);
-    ++by_type_version_[type.id];
+    file_instance(*raw);
     if (type.updates || type.fixed_updates) added_.push_back(raw);
   }
   return raw;
@@ -85,8 +87,13 @@ GameObject* ObjectStore::copy_tree(const GameObject& original, bool as_template,
   return copy;
 }
 
+void ObjectStore::list_object(GameObject& o) {
+  if (!objects_.empty() && objects_.back()->serial_ > o.serial_) objects_unordered_ = true;
+  objects_.push_back(&o);
+}
+
 void ObjectStore::register_tree(GameObject& root) {
-  objects_.push_back(&root);
+  list_object(root);
   for (GameObject* c : root.children_) register_tree(*c);
 }
 
@@ -112,14 +119,14 @@ void ObjectStore::adopt_tree(GameObject& root) {
     auto it = std::find_if(templates_.begin(), templates_.end(),
                            [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
     if (it != templates_.end()) {
+      if (!live_.empty() && live_.back()->serial_ > o->serial_) live_unordered_ = true;
       live_.push_back(std::move(*it));
       templates_.erase(it);
     }
     o->is_template_ = false;
-    objects_.push_back(o);
+    list_object(*o);
     for (auto& b : o->behaviours_) {
-      by_type_[b->type().id].push_back(b.get());
-      ++by_type_version_[b->type().id];
+      file_instance(*b);
       if (b->type().updates || b->type().fixed_updates) added_.push_back(b.get());
     }
   }
@@ -168,9 +175,95 @@ void ObjectStore::release_behaviour(Behaviour& b) {
                 [raw](const std::unique_ptr<Behaviour>& p) { return p.get() == raw; });
 }
 
-void ObjectStore::sweep_destroyed(std::size_t dying) {
-  erase_at_most(objects_, dying, [](const GameObject* o) { return o->destroying_; });
-  erase_at_most(live_, dying, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+void ObjectStore::file_instance(Behaviour& b) {
+  const uint32_t t = b.type().id;
+  std::vector<Behaviour*>& list = by_type_[t];
+  if (!list.empty() && list.back()->state().seq > b.state().seq) by_type_unordered_[t] = 1;
+  list.push_back(&b);
+  ++by_type_version_[t];
+}
+
+namespace {
+bool created_before(const Behaviour* a, const Behaviour* b) {
+  return a->state().seq < b->state().seq;
+}
+
+// Erases the dying from an unordered list; true when the rest is in seq order.
+bool erase_marked(std::vector<Behaviour*>& list) {
+  bool ordered = true;
+  std::size_t out = 0;
+  for (Behaviour* b : list) {
+    if (b->state().destroying) continue;
+    if (out > 0 && created_before(b, list[out - 1])) ordered = false;
+    list[out++] = b;
+  }
+  list.resize(out);
+  return ordered;
+}
+}  // namespace
+
+std::size_t ObjectStore::erase_instances(uint32_t type, std::span<Behaviour* const> gone) {
+  std::vector<Behaviour*>& list = by_type_[type];
+  const std::size_t before = list.size();
+  if (by_type_unordered_[type]) {
+    by_type_unordered_[type] = !erase_marked(list);
+  } else {
+    // Seq order: each is found by binary search, and only the entries after the first move up.
+    places_.clear();
+    for (Behaviour* g : gone) {
+      auto it = std::lower_bound(list.begin(), list.end(), g, created_before);
+      if (it != list.end() && *it == g)
+        places_.push_back(static_cast<std::size_t>(it - list.begin()));
+    }
+    erase_places(list, places_);
+  }
+  if (list.size() != before) ++by_type_version_[type];
+  return before - list.size();
+}
+
+namespace {
+const GameObject* raw(const GameObject* o) {
+  return o;
+}
+const GameObject* raw(const std::unique_ptr<GameObject>& o) {
+  return o.get();
+}
+
+// Takes the dying (sorted by serial) out of a list of objects, keeping the order of the rest: by
+// binary search while the list is in serial order, else by one walk that finds out whether it is
+// in order again.
+template <class T>
+void erase_objects(std::vector<T>& list, bool& unordered, const std::vector<GameObject*>& dying,
+                   std::vector<std::size_t>& places) {
+  if (unordered) {
+    std::size_t out = 0;
+    unordered = false;
+    for (std::size_t in = 0; in < list.size(); ++in) {
+      if (raw(list[in])->destroying()) continue;
+      if (out > 0 && raw(list[out - 1])->serial() > raw(list[in])->serial()) unordered = true;
+      if (out != in) list[out] = std::move(list[in]);
+      ++out;
+    }
+    list.resize(out);
+    return;
+  }
+  places.clear();
+  auto before = [](const T& o, uint64_t serial) { return raw(o)->serial() < serial; };
+  for (const GameObject* g : dying) {
+    auto it = std::lower_bound(list.begin(), list.end(), g->serial(), before);
+    if (it != list.end() && raw(*it) == g)
+      places.push_back(static_cast<std::size_t>(it - list.begin()));
+  }
+  erase_places(list, places);
+}
+}  // namespace
+
+void ObjectStore::sweep_destroyed(std::vector<GameObject*>& dying) {
+  if (dying.empty()) return;
+  std::sort(dying.begin(), dying.end(),
+            [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  erase_objects(objects_, objects_unordered_, dying, places_);
+  erase_objects(live_, live_unordered_, dying, places_);
 }
 
 void ObjectStore::clear() {

@@ -5,6 +5,7 @@
 // content loader receives it to build templates and scenes aside. It never calls the loader.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,14 @@ class ObjectStore {
   // Destruction, driven by the engine's end of frame.
   void release_behaviour(Behaviour& b);
   void release_tree(GameObject& object);
-  // At most `dying` objects are marked destroying.
-  void sweep_destroyed(std::size_t dying);
+  // Takes `gone` (behaviours of class `type` marked dying, sorted by seq) out of the class's
+  // list, keeping the order of the rest; returns how many went.
+  std::size_t erase_instances(uint32_t type, std::span<Behaviour* const> gone);
+  // `dying` holds every object marked destroying (each once); it is left sorted by serial.
+  void sweep_destroyed(std::vector<GameObject*>& dying);
   void clear();
+  void file_instance(Behaviour& b);
+  void list_object(GameObject& o);
 
   Engine& engine_;
   HandleTable handles_;
@@ -67,7 +73,13 @@ class ObjectStore {
   std::vector<GameObject*> objects_;                    // live objects, creation order
   std::vector<std::vector<Behaviour*>> by_type_;        // per class, creation order
   std::vector<uint64_t> by_type_version_;               // per class
-  std::vector<Behaviour*> added_;  // live behaviours with updates, since the last start phase
+  // Per class: its list is not in seq order (a tree built aside and adopted later), so its dying
+  // are swept by a walk, which finds out whether the order holds again.
+  std::vector<uint8_t> by_type_unordered_;
+  // The same for objects_ and live_, by serial.
+  bool objects_unordered_ = false, live_unordered_ = false;
+  std::vector<std::size_t> places_;  // scratch for the sweeps
+  std::vector<Behaviour*> added_;    // live behaviours with updates, since the last start phase
   uint64_t seq_ = 0;
   uint64_t object_serial_ = 0;
 };

@@ -201,6 +201,51 @@ TEST(EngineDestroy, TheDestroyedLeaveTheirClassesListsAndNoOtherListChanges) {
     for (Behaviour* b : w->instances(*t)) EXPECT_FALSE(b->state().destroying) << t->name;
 }
 
+// Many die at once, scattered through their lists and some made this very frame: the rest keep
+// their order, in a scene loaded first, in one swapped in (built aside, adopted), and in one
+// adopted after a survivor was made while it loaded (the lists out of creation order).
+TEST(EngineDestroy, ScatteredDyingLeaveTheRestInCreationOrder) {
+  enum class Setup { first, swapped, survivor_while_loading };
+  for (Setup setup : {Setup::first, Setup::swapped, Setup::survivor_while_loading}) {
+    SCOPED_TRACE(static_cast<int>(setup));
+    World w;
+    w->start("Start");
+    if (setup == Setup::swapped) {
+      w->load_scene("Other");
+      w.frames(1);
+    }
+    if (setup == Setup::survivor_while_loading) {
+      w.frames(1);
+      w->load_scene_async(1);
+      w.frames(1);  // built aside, swapped in a frame later
+      w->clone(*w.find("Keeper"), {0, 0, 0}, Quat{})->dont_destroy_on_load();
+      w.frames(1);
+      ASSERT_EQ(w->scene_name(), "Other");
+    }
+    GameObject* thing = &w->find_first<Probe>()->game_object();
+    std::vector<GameObject*> clones;
+    for (int i = 0; i < 9; ++i) clones.push_back(w->clone(*thing, {0, 0, 0}, Quat{}));
+    w.frames(1);
+    GameObject* fresh = w->clone(*thing, {0, 0, 0}, Quat{});
+    std::vector<GameObject*> doomed{clones[7], clones[1], fresh, clones[4], clones[3]};
+    auto dies = [&](const GameObject* o) {
+      return std::find(doomed.begin(), doomed.end(), o) != doomed.end();
+    };
+    std::vector<Behaviour*> probes;
+    for (Probe* p : w->find_all<Probe>())
+      if (!dies(&p->game_object())) probes.push_back(p);
+    std::vector<GameObject*> objects;
+    for (GameObject* o : w->objects())
+      if (!dies(o) && !(o->parent() && dies(o->parent()))) objects.push_back(o);
+    for (GameObject* o : doomed) w->destroy(o);
+    w.frames(1);
+    std::vector<Behaviour*> got;
+    for (Probe* p : w->find_all<Probe>()) got.push_back(p);
+    EXPECT_EQ(got, probes);
+    EXPECT_EQ(w->objects(), objects);
+  }
+}
+
 TEST(EngineClone, RemapsReferencesInsideAndKeepsOutsideOnes) {
   World w;
   w->start("Start");
