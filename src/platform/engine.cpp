@@ -585,7 +585,7 @@ void Engine::sweep_class_lists() {
     const uint32_t t = (*run)->type().id;
     auto end =
         std::find_if(run, dying_.end(), [t](const Behaviour* b) { return b->type().id != t; });
-    store_.erase_instances(t, {run, end});
+    store_.erase_instances(t, {&*run, static_cast<std::size_t>(end - run)});
     run = end;
   }
 }
