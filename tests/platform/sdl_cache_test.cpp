@@ -38,6 +38,16 @@ DrawCommand sprite(const std::string& path, Vec2 center, Vec2 size, float angle 
   return c;
 }
 
+// An opaque black rectangle: a background or a cover.
+DrawCommand black_rect(Vec2 center, Vec2 size) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Rect;
+  c.center = center;
+  c.size = size;
+  c.color = {0, 0, 0, 1};
+  return c;
+}
+
 class SdlCache : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -345,11 +355,7 @@ TEST_F(SdlCache, BigCopiesOfAGrowingOrClosedPanelDoNotPileUp) {
 // only a cover drawn over the panel, which hides it for a while, keeps it.
 TEST_F(SdlCache, AClosedPanelsBigCopyGoesUnlessACoverHidesIt) {
   std::string panel = write_png("panel.png", 64, 64, {255, 0, 0, 200}, {0, 0, 255, 255});
-  DrawCommand ground;
-  ground.kind = DrawCommand::Kind::Rect;
-  ground.center = {400, 320};
-  ground.size = {800, 640};
-  ground.color = {0, 0, 0, 1};
+  const DrawCommand ground = black_rect({400, 320}, {800, 640});
   const DrawCommand shown = sprite(panel, {400, 320}, {600, 500});
   struct Case {
     const char* what;
@@ -399,11 +405,7 @@ TEST_F(SdlCache, OnePictureAtTwoBigSizesKeepsBothCopies) {
 TEST_F(SdlCache, NothingUnderAFullViewCoverIsDrawn) {
   std::string under = write_png("under.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 255});
   std::string above = write_png("above.png", 40, 20, {0, 0, 255, 255}, {0, 0, 255, 255});
-  DrawCommand cover;
-  cover.kind = DrawCommand::Kind::Rect;
-  cover.center = {100, 80};
-  cover.size = {200, 160};
-  cover.color = {0, 0, 0, 1};
+  const DrawCommand cover = black_rect({100, 80}, {200, 160});
   list.commands = {sprite(under, {50, 40}, {40, 20}), cover, sprite(above, {150, 40}, {30, 20})};
   auto canvas = draw();
   ASSERT_NE(canvas, nullptr);

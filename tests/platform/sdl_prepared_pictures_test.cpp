@@ -37,6 +37,14 @@ class PreparedPicturesTest : public ::testing::Test {
     return path;
   }
 
+  static void free_all(std::vector<std::pair<std::string, ImageCache::Decoded>>& decoded) {
+    for (auto& [path, d] : decoded)
+      if (d.surface) SDL_FreeSurface(d.surface);
+  }
+  static void free_all(std::vector<PreparedPictures::Cut>& cuts) {
+    for (auto& cut : cuts) destroy(cut.image);
+  }
+
   fs::path dir;
 };
 
@@ -60,9 +68,8 @@ TEST_F(PreparedPicturesTest, SomeAtATimeWaitForTheClearThenTakeUpToOneBigPicture
   EXPECT_EQ(second[0].first, files[4]);
   EXPECT_EQ(p.prepare_some(files, 5), 1u) << "the small last one, nothing decoded";
   EXPECT_TRUE(p.take().empty());
-  for (auto* batch : {&first, &second})
-    for (auto& [path, decoded] : *batch)
-      if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  free_all(first);
+  free_all(second);
 }
 
 // Held back until the coming scene's first frame is foretold: the big picture's copy is then made
@@ -91,9 +98,8 @@ TEST_F(PreparedPicturesTest, AForetoldBigPictureIsHandedOverAsItsCopyOnly) {
   auto rest = p.take();
   ASSERT_EQ(rest.size(), 1u);
   EXPECT_EQ(rest[0].first, files[0]);
-  for (auto& [path, decoded] : rest)
-    if (decoded.surface) SDL_FreeSurface(decoded.surface);
-  for (auto& cut : cuts) destroy(cut.image);
+  free_all(rest);
+  free_all(cuts);
 }
 
 // A copy made ahead is what its scene's first frame shows: when a later scene needs the picture
@@ -121,7 +127,7 @@ TEST_F(PreparedPicturesTest, ABigPictureMadeAheadOnceComesFromItsFileNextTime) {
   p.wait_baked();
   EXPECT_TRUE(p.take().empty()) << "nothing decoded whole";
   EXPECT_TRUE(p.take_cuts().empty()) << "not made twice";
-  for (auto& cut : cuts) destroy(cut.image);
+  free_all(cuts);
 }
 
 // What the coming first frame does not draw goes before its copies are made: the painter would
@@ -142,9 +148,8 @@ TEST_F(PreparedPicturesTest, PicturesTheFirstFrameDoesNotDrawGoBeforeTheCopiesAr
   auto rest = p.take();
   ASSERT_EQ(rest.size(), 1u);
   EXPECT_EQ(rest[0].first, files[0]);
-  for (auto& [path, decoded] : rest)
-    if (decoded.surface) SDL_FreeSurface(decoded.surface);
-  for (auto& cut : cuts) destroy(cut.image);
+  free_all(rest);
+  free_all(cuts);
 }
 
 // What the painter draws a sprite command from, foretold: only big unturned visible copies, cut
