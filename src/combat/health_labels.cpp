@@ -31,11 +31,11 @@ bool covers_any(const WorldBox& box, const std::vector<WorldBox>& taken) {
 HealthLabels::Home& HealthLabels::home_of(Text& label) {
   for (Home& h : homes_)
     if (h.label.get() == &label) return h;
-  homes_.push_back({Ref<Text>(&label), label.game_object().rect_transform()->anchoredPosition});
+  homes_.push_back({Ref<Text>(&label), label.game_object().rect_transform()->anchoredPosition, {}});
   return homes_.back();
 }
 
-void HealthLabels::place(Text& label, const Home& home, std::vector<WorldBox>& taken) {
+void HealthLabels::place(Text& label, Home& home, std::vector<WorldBox>& taken) {
   RectTransform* r = label.game_object().rect_transform();
   const float em = label.fontSize * kLargest;
   r->size = {(static_cast<float>(label.text.size()) * kDigitWidth + kSideRoom) * em,
@@ -43,7 +43,7 @@ void HealthLabels::place(Text& label, const Home& home, std::vector<WorldBox>& t
   r->anchoredPosition = home.position;
   WorldBox box;
   for (int step = 0; step <= kMaxSteps; ++step) {
-    if (!box_of(engine(), label.game_object(), box)) return;
+    if (!home.boxes.find(engine(), label.game_object(), step, box)) return;
     if (!covers_any(box, taken)) {
       taken.push_back(box);
       if (!label.enabled()) label.set_enabled(true);

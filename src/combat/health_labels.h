@@ -7,6 +7,7 @@
 // health.
 #include <vector>
 
+#include "combat/label_step_boxes.h"
 #include "combat/text_popup.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
@@ -28,9 +29,10 @@ class HealthLabels : public Behaviour {
   struct Home {
     Ref<Text> label;
     Vec2 position;
+    LabelStepBoxes boxes;
   };
   Home& home_of(Text& label);
-  void place(Text& label, const Home& home, std::vector<WorldBox>& taken);
+  void place(Text& label, Home& home, std::vector<WorldBox>& taken);
 
   std::vector<Home> homes_;
   std::vector<WorldBox> taken_;  // this frame's placed labels, kept to reuse its memory
