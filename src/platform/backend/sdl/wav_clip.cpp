@@ -6,10 +6,10 @@ namespace lk::sdl {
 namespace {
 
 // The clip's samples as 16-bit in SDL's memory, or nullptr. Takes `wav` (SDL_LoadWAV's buffer).
-Uint8* to_s16(const SDL_AudioSpec& spec, Uint8* wav, Uint32& len, int channels) {
+Uint8* to_s16(const SDL_AudioSpec& source, Uint8* wav, Uint32& len, int channels) {
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                      static_cast<Uint8>(channels), spec.freq);
+  const int built = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
+                                      AUDIO_S16SYS, static_cast<Uint8>(channels), source.freq);
   if (built <= 0) {
     if (built < 0) SDL_FreeWAV(wav);
     return built < 0 ? nullptr : wav;
@@ -32,18 +32,18 @@ Uint8* to_s16(const SDL_AudioSpec& spec, Uint8* wav, Uint32& len, int channels) 
 }  // namespace
 
 std::unique_ptr<WavClip> load_wav_clip(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec source;
   Uint8* wav = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &wav, &len)) return nullptr;
-  const int channels = spec.channels == 1 ? 1 : 2;
-  Uint8* samples = to_s16(spec, wav, len, channels);
+  if (!SDL_LoadWAV(path.c_str(), &source, &wav, &len)) return nullptr;
+  const int channels = source.channels == 1 ? 1 : 2;
+  Uint8* samples = to_s16(source, wav, len, channels);
   if (!samples) return nullptr;
   auto clip = std::make_unique<WavClip>();
   clip->pcm.samples = reinterpret_cast<const int16_t*>(samples);
   clip->pcm.frames = len / (2u * static_cast<unsigned>(channels));
   clip->pcm.channels = channels;
-  clip->pcm.rate = spec.freq;
+  clip->pcm.rate = source.freq;
   return clip;
 }
 
