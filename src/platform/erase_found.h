@@ -22,11 +22,11 @@ void erase_places(std::vector<T>& list, const std::vector<std::size_t>& places) 
 
 // `list` is sorted by `less`, with no two entries equal under it; entries of `gone` not in `list`
 // are passed over. `positions` is left holding the places they had. Returns how many went.
-template <class T, class Less>
-std::size_t erase_found(std::vector<T>& list, const std::vector<T>& gone, const Less& less,
+template <class T, class Gone, class Less>
+std::size_t erase_found(std::vector<T>& list, const Gone& gone, const Less& less,
                         std::vector<std::size_t>& positions) {
   positions.clear();
-  for (const T& g : gone) {
+  for (const auto& g : gone) {
     auto it = std::lower_bound(list.begin(), list.end(), g, less);
     if (it != list.end() && *it == g)
       positions.push_back(static_cast<std::size_t>(it - list.begin()));

@@ -208,14 +208,7 @@ std::size_t ObjectStore::erase_instances(uint32_t type, std::span<Behaviour* con
   if (by_type_unordered_[type]) {
     by_type_unordered_[type] = !erase_marked(list);
   } else {
-    // Seq order: each is found by binary search, and only the entries after the first move up.
-    places_.clear();
-    for (Behaviour* g : gone) {
-      auto it = std::lower_bound(list.begin(), list.end(), g, created_before);
-      if (it != list.end() && *it == g)
-        places_.push_back(static_cast<std::size_t>(it - list.begin()));
-    }
-    erase_places(list, places_);
+    erase_found(list, gone, created_before, places_);
   }
   if (list.size() != before) ++by_type_version_[type];
   return before - list.size();
