@@ -60,13 +60,18 @@ bool Content::stays_inside(const std::string& relative) {
 std::string Content::find_file(const std::string& relative) const {
   if (!stays_inside(relative)) return {};
   std::error_code ec;
+  // As fs::path(dir) / relative spells it, for a relative path that stays inside.
+  auto joined = [&](const std::string& dir) {
+    return dir.back() == '/' ? dir + relative : dir + '/' + relative;
+  };
   if (!root_.empty()) {
-    fs::path p = fs::path(root_) / relative;
-    if (fs::is_regular_file(p, ec)) return p.string();
+    std::string p = joined(root_);
+    if (fs::is_regular_file(p, ec)) return p;
   }
-  if (!fallback_.empty()) {
-    fs::path p = fs::path(fallback_) / relative;
-    if (fs::is_regular_file(p, ec)) return p.string();
+  // The game's own root usually is the root: a file missing there is missing.
+  if (!fallback_.empty() && fallback_ != root_) {
+    std::string p = joined(fallback_);
+    if (fs::is_regular_file(p, ec)) return p;
   }
   return {};
 }
