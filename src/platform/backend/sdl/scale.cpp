@@ -89,9 +89,13 @@ constexpr int kOutA = 0, kOutR = 1, kOutG = 2, kOutB = 3;
 // plain run over bytes.
 class RowMixer {
  public:
-  RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across)
+  RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across, int source_w)
       : in_(in), alpha_(alpha), across_(across) {
     for (Slot& s : slots_) s.mixed.resize(across.size() * 4);
+    // A pixel read as four bytes must not pass its row's end: of 24-bit pixels, not the last.
+    const int last_whole = in.bytes == 4 ? source_w - 1 : source_w - 2;
+    while (whole_reads_ < across.size() && across[whole_reads_].second <= last_whole)
+      ++whole_reads_;
   }
 
   // `source(r)` gives row r of the picture; it is asked for only the rows `ty` mixes.
@@ -149,12 +153,47 @@ class RowMixer {
     return s.mixed.data();
   }
 
+  // Pictures as decoded (red, green, blue and alpha in that order): each pixel's two source
+  // pixels read as four bytes each and mixed two channels at a time, 16 bits apart (a byte
+  // times at most 256 plus another's share stays under 65536). The same sums as channel by
+  // channel, with a third of the reads and half the products. The pixels done this way.
+  template <bool kAlpha>
+  std::size_t mix_across_whole(const Uint8* __restrict source, Uint8* __restrict to) const {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    if (in_.r != 0 || in_.g != 1 || in_.b != 2 || (kAlpha && in_.a != 3)) return 0;
+    const Tap* taps = across_.data();
+    const int bytes = in_.bytes;
+    constexpr Uint32 kLanes = 0x00FF00FFu;
+    for (std::size_t x = 0; x < whole_reads_; ++x, to += 4) {
+      const Tap t = taps[x];
+      Uint32 p0, p1;
+      std::memcpy(&p0, source + t.first * bytes, 4);
+      std::memcpy(&p1, source + t.second * bytes, 4);
+      const Uint32 w = t.weight, v = 256 - w;
+      const Uint32 red_blue = (p0 & kLanes) * v + (p1 & kLanes) * w;
+      const Uint32 green_alpha = ((p0 >> 8) & kLanes) * v + ((p1 >> 8) & kLanes) * w;
+      // alpha << 24 | red << 16 | green << 8 | blue, each sum's high byte.
+      const Uint32 pixel = (kAlpha ? green_alpha & 0xFF000000u : 0xFF000000u) |
+                           ((red_blue << 8) & 0x00FF0000u) | (green_alpha & 0x0000FF00u) |
+                           red_blue >> 24;
+      std::memcpy(to, &pixel, 4);
+    }
+    return whole_reads_;
+#else
+    (void)source;
+    (void)to;
+    return 0;
+#endif
+  }
+
   template <bool kAlpha>
   void mix_across(const Uint8* __restrict source, Uint8* __restrict to) const {
     const Tap* taps = across_.data();
     const std::size_t n = across_.size();
     const int bytes = in_.bytes, r = in_.r, g = in_.g, b = in_.b, a = in_.a;
-    for (std::size_t x = 0; x < n; ++x, to += 4) {
+    const std::size_t done = mix_across_whole<kAlpha>(source, to);
+    to += done * 4;
+    for (std::size_t x = done; x < n; ++x, to += 4) {
       const Tap t = taps[x];
       const Uint8* p0 = source + t.first * bytes;
       const Uint8* p1 = source + t.second * bytes;
@@ -169,6 +208,7 @@ class RowMixer {
   Layout in_;
   bool alpha_;
   const std::vector<Tap>& across_;
+  std::size_t whole_reads_ = 0;  // the leading taps whose pixels read whole, as four bytes
   Slot slots_[2];
 };
 
@@ -207,7 +247,7 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
   const bool alpha = in.a >= 0;
   auto rows = [&](int from, int to) {
     const Uint8* pixels = static_cast<const Uint8*>(source->pixels);
-    RowMixer mixer(in, alpha, across);
+    RowMixer mixer(in, alpha, across, source->w);
     auto source_row = [&](int r) { return pixels + r * source->pitch; };
     for (int y = from; y < to; ++y) mixer.row(down[y], source_row, row_of(out, y));
   };
@@ -238,7 +278,7 @@ bool scale_part_rows(int source_w, int source_h, const std::function<bool(Uint8*
   std::vector<Uint8> rows(2 * row_bytes);
   int read = 0;  // rows read so far; row r sits in slot r % 2
   auto slot = [&](int r) { return rows.data() + (r % 2) * row_bytes; };
-  RowMixer mixer(in, false, across);
+  RowMixer mixer(in, false, across, source_w);
   for (int y = 0; y < out->h; ++y) {
     const Tap& ty = down[y];
     while (read <= ty.second) {
