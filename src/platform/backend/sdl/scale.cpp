@@ -9,6 +9,11 @@
 
 #include "platform/threads.h"
 
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+#include <emmintrin.h>
+#define LK_SCALE_SSE2 1
+#endif
+
 namespace lk::sdl {
 namespace {
 
@@ -124,6 +129,22 @@ class RowMixer {
     constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
     const std::uint64_t v = 256 - w;
     std::size_t i = 0;
+#ifdef LK_SCALE_SSE2
+    // Sixteen bytes at a time, each in a 16-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tv = _mm_set1_epi16(static_cast<short>(v)),
+                  bw = _mm_set1_epi16(static_cast<short>(w));
+    auto half = [&](__m128i t, __m128i b) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, tv), _mm_mullo_epi16(b, bw)), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+      const __m128i low = half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+      const __m128i high = half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
       std::uint64_t t, b;
       std::memcpy(&t, top + i, 8);
@@ -163,8 +184,12 @@ class RowMixer {
     if (in_.r != 0 || in_.g != 1 || in_.b != 2 || (kAlpha && in_.a != 3)) return 0;
     const Tap* taps = across_.data();
     const int bytes = in_.bytes;
+    std::size_t x = 0;
+#ifdef LK_SCALE_SSE2
+    for (; x + 4 <= whole_reads_; x += 4, to += 16) mix_four<kAlpha>(source, taps + x, to);
+#endif
     constexpr Uint32 kLanes = 0x00FF00FFu;
-    for (std::size_t x = 0; x < whole_reads_; ++x, to += 4) {
+    for (; x < whole_reads_; ++x, to += 4) {
       const Tap t = taps[x];
       Uint32 p0, p1;
       std::memcpy(&p0, source + t.first * bytes, 4);
@@ -185,6 +210,38 @@ class RowMixer {
     return 0;
 #endif
   }
+
+#ifdef LK_SCALE_SSE2
+  // Four pixels at once, each channel in a 16-bit lane: the same sums again.
+  template <bool kAlpha>
+  void mix_four(const Uint8* __restrict source, const Tap* taps, Uint8* __restrict to) const {
+    const int bytes = in_.bytes;
+    auto read = [&](int at) {
+      Uint32 p;
+      std::memcpy(&p, source + at * bytes, 4);
+      return static_cast<int>(p);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    auto two = [&](const Tap& a, const Tap& b) {
+      const __m128i first =
+          _mm_unpacklo_epi8(_mm_set_epi32(0, 0, read(b.first), read(a.first)), zero);
+      const __m128i second =
+          _mm_unpacklo_epi8(_mm_set_epi32(0, 0, read(b.second), read(a.second)), zero);
+      const auto wa = static_cast<short>(a.weight), wb = static_cast<short>(b.weight);
+      const auto va = static_cast<short>(256 - a.weight), vb = static_cast<short>(256 - b.weight);
+      const __m128i v = _mm_set_epi16(vb, vb, vb, vb, va, va, va, va);
+      const __m128i w = _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa);
+      const __m128i mixed =
+          _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(first, v), _mm_mullo_epi16(second, w)), 8);
+      // Red, green, blue, alpha to the output's blue, green, red, alpha.
+      return _mm_shufflehi_epi16(_mm_shufflelo_epi16(mixed, _MM_SHUFFLE(3, 0, 1, 2)),
+                                 _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    __m128i out = _mm_packus_epi16(two(taps[0], taps[1]), two(taps[2], taps[3]));
+    if (!kAlpha) out = _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+  }
+#endif
 
   template <bool kAlpha>
   void mix_across(const Uint8* __restrict source, Uint8* __restrict to) const {
