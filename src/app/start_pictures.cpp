@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <unordered_set>
 
 #include "platform/content.h"
 
@@ -27,17 +27,31 @@ json read(const std::string& path) {
   return json::parse(in, nullptr, false);  // a broken file is the engine's to report
 }
 
+// The file's whole text; empty when it cannot be read.
+std::string text_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return {};
+  return text;
+}
+
 // The names in `"sprite": "NAME"` pairs, found by scanning the text: parsing the whole scene
-// here would cost as much as the engine's own reading of it.
+// here would cost as much as the engine's own reading of it. Each name once, as first met: a
+// menu names its icons and panels dozens of times over.
 void sprites_in(const std::string& text, std::vector<std::string>& names) {
   static const std::string kKey = "\"sprite\"";
+  std::unordered_set<std::string> seen;
   for (std::size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
     std::size_t i = at + kKey.size();
     while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == ':')) ++i;
     if (i >= text.size() || text[i] != '"') continue;
     std::size_t end = text.find_first_of("\"\\", i + 1);
     if (end == std::string::npos || text[end] != '"') continue;
-    names.push_back(text.substr(i + 1, end - i - 1));
+    std::string name = text.substr(i + 1, end - i - 1);
+    if (seen.insert(name).second) names.push_back(std::move(name));
   }
 }
 
@@ -52,11 +66,8 @@ std::vector<std::string> start_pictures(const std::string& root, const std::stri
     return {};
   std::string scene = locate(root, fallback, list["scenes"][0].get<std::string>());
   if (scene.empty()) return {};
-  std::ifstream in(scene);
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<std::string> names, files;
-  sprites_in(text.str(), names);
+  sprites_in(text_of(scene), names);
   for (const std::string& name : names)
     if (std::string file = locate(root, fallback, "sprites/" + name + ".png"); !file.empty())
       files.push_back(file);

@@ -5,7 +5,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/anim_controller.h"
 #include "platform/content_builder.h"
@@ -25,6 +24,18 @@ bool read_png_size(const std::string& path, int& w, int& h) {
   w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
   h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
   return true;
+}
+
+// The file's whole text in one string (what cannot be read reads as nothing, which the
+// parser then refuses).
+std::string text_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return {};
+  return text;
 }
 
 }  // namespace
@@ -49,13 +60,18 @@ bool Content::stays_inside(const std::string& relative) {
 std::string Content::find_file(const std::string& relative) const {
   if (!stays_inside(relative)) return {};
   std::error_code ec;
+  // As fs::path(dir) / relative spells it, for a relative path that stays inside.
+  auto joined = [&](const std::string& dir) {
+    return dir.back() == '/' ? dir + relative : dir + '/' + relative;
+  };
   if (!root_.empty()) {
-    fs::path p = fs::path(root_) / relative;
-    if (fs::is_regular_file(p, ec)) return p.string();
+    std::string p = joined(root_);
+    if (fs::is_regular_file(p, ec)) return p;
   }
-  if (!fallback_.empty()) {
-    fs::path p = fs::path(fallback_) / relative;
-    if (fs::is_regular_file(p, ec)) return p.string();
+  // The game's own root usually is the root: a file missing there is missing.
+  if (!fallback_.empty() && fallback_ != root_) {
+    std::string p = joined(fallback_);
+    if (fs::is_regular_file(p, ec)) return p;
   }
   return {};
 }
@@ -66,10 +82,7 @@ json Content::read_json(const std::string& relative, std::string* shown_path) co
   std::string shown = path.empty() ? (fs::path(root_) / relative).string() : path;
   if (shown_path) *shown_path = shown;
   if (path.empty()) throw ContentError(shown + ": file not found");
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse_content_json(ss.str(), shown);
+  return parse_content_json(text_of(path), shown);
 }
 
 void Content::load_build_list() {

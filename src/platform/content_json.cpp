@@ -31,6 +31,9 @@ using json = nlohmann::json;
                      what);
 }
 
+// DBL_MAX is about 1.8e308: 309 digits.
+constexpr std::size_t kDigitsPastDoubles = 309;
+
 bool number_char(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
@@ -58,7 +61,15 @@ void prescan(const std::string& text, const std::string& file) {
       --depth;
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       std::size_t end = i;
-      while (end < text.size() && number_char(text[end])) ++end;
+      bool exponent = false;
+      for (; end < text.size() && number_char(text[end]); ++end)
+        exponent = exponent || text[end] == 'e' || text[end] == 'E';
+      // Without an exponent, only 309 digits or more before the point pass DBL_MAX: shorter
+      // numbers (nearly all of them) are not converted twice.
+      if (!exponent && end - i < kDigitsPastDoubles) {
+        i = end - 1;
+        continue;
+      }
       std::string token = text.substr(i, end - i);
       errno = 0;
       double d = std::strtod(token.c_str(), nullptr);

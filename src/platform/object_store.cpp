@@ -113,16 +113,31 @@ void ObjectStore::adopt_tree(GameObject& root) {
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
   // Keep creation order: objects were made in pre-order.
-  std::sort(order.begin(), order.end(),
-            [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  const auto earlier = [](const GameObject* a, const GameObject* b) {
+    return a->serial_ < b->serial_;
+  };
+  std::sort(order.begin(), order.end(), earlier);
+  // The tree's objects leave the templates in one pass, the others keeping their order (a
+  // search and an erase per object cost a scene the square of its size), and go live in
+  // creation order.
+  std::vector<std::unique_ptr<GameObject>> taken;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < templates_.size(); ++i) {
+    GameObject* t = templates_[i].get();
+    auto at = std::lower_bound(order.begin(), order.end(), t, earlier);
+    if (at != order.end() && *at == t)
+      taken.push_back(std::move(templates_[i]));
+    else if (kept++ != i)
+      templates_[kept - 1] = std::move(templates_[i]);
+  }
+  templates_.resize(kept);
+  std::sort(taken.begin(), taken.end(),
+            [&](const auto& a, const auto& b) { return earlier(a.get(), b.get()); });
+  for (std::unique_ptr<GameObject>& o : taken) {
+    if (!live_.empty() && live_.back()->serial_ > o->serial_) live_unordered_ = true;
+    live_.push_back(std::move(o));
+  }
   for (GameObject* o : order) {
-    auto it = std::find_if(templates_.begin(), templates_.end(),
-                           [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
-    if (it != templates_.end()) {
-      if (!live_.empty() && live_.back()->serial_ > o->serial_) live_unordered_ = true;
-      live_.push_back(std::move(*it));
-      templates_.erase(it);
-    }
     o->is_template_ = false;
     list_object(*o);
     for (auto& b : o->behaviours_) {

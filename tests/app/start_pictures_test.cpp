@@ -38,5 +38,22 @@ TEST(StartPictures, TheMenusOwnPicturesAndNothingForAnUnreadableRoot) {
   fs::remove_all(dir);
 }
 
+// A menu names its icons and panels dozens of times over; the window looks at each file once.
+TEST(StartPictures, EachPictureOnceInTheOrderFirstNamed) {
+  fs::path dir = fs::path(::testing::TempDir()) / ("lk_start_once_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/S.json"]})";
+  std::ofstream(dir / "scenes/S.json") << R"({"objects": [{"sprite": "ui/white"},
+      {"sprite": "world/menu_bg"}, {"sprite": "ui/white"}, {"children": [{"sprite": "ui/logo"},
+      {"sprite": "world/menu_bg"}]}, {"sprite": "ui/logo"}, {"sprite": "ui/white"}]})";
+  std::vector<std::string> files = start_pictures(dir.string(), LK_DEFAULT_ASSETS);
+  const char* expected[] = {"sprites/ui/white.png", "sprites/world/menu_bg.png",
+                            "sprites/ui/logo.png"};
+  ASSERT_EQ(files.size(), std::size(expected));
+  for (std::size_t i = 0; i < files.size(); ++i)
+    EXPECT_TRUE(files[i].ends_with(expected[i])) << i << ": " << files[i];
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lk

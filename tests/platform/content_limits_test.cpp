@@ -190,6 +190,38 @@ TEST(ContentLimits, HugeNumbersAnywhereAreAClearError) {
             (root.dir / "scenes/S.json").string() + ":2:35: number out of range: 1e999");
 }
 
+// A number overflows a double through its exponent or, without one, through 309 digits or more
+// before its point; underflow and long fractions are fine.
+TEST(ContentLimits, NumbersOutOfADoublesRangeWithOrWithoutAnExponent) {
+  const std::string nines(309, '9'), fine_digits(308, '9'), zeros(400, '0');
+  struct Case {
+    std::string number;
+    bool refused;
+  };
+  const Case cases[] = {{"1e999", true},
+                        {"-1E400", true},
+                        {"1.8e+308", true},
+                        {nines, true},
+                        {"-" + nines + ".5", true},
+                        {"1.7e308", false},
+                        {fine_digits, false},
+                        {"-" + fine_digits, false},
+                        {"0." + zeros + "1", false},
+                        {"1e-999", false},
+                        {"12.5", false}};
+  for (const Case& c : cases) {
+    const std::string text = "{\"a\": [1, " + c.number + "]}";
+    std::string error;
+    try {
+      parse_content_json(text, "f.json");
+    } catch (const ContentError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.refused ? "f.json:1:11: number out of range: " + c.number : "")
+        << c.number.substr(0, 20);
+  }
+}
+
 TEST(ContentLimits, UnknownTopKeysOfBuildAndPhysicsFiles) {
   {
     Root root;

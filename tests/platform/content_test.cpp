@@ -116,6 +116,32 @@ INSTANTIATE_TEST_SUITE_P(Table, ClipFiles,
                                            ClipCase{{"beep.wav", "beep.ogg"}, "beep.wav"},
                                            ClipCase{{"beep.mp3", "other.ogg"}, ""}));
 
+// A file is looked for under the content root, spelled as the root joins it (with or without a
+// closing slash), then under the game's own root, which may be the root itself.
+TEST(Content, FilesUnderTheRootThenTheGamesOwn) {
+  TempRoot root;
+  fs::create_directories(root.dir / "audio");
+  root.write("audio/beep.wav", "sound");
+  const std::string game = LK_DEFAULT_ASSETS;
+  struct Case {
+    std::string root, clip, found;  // found: "" when none
+  };
+  const Case cases[] = {
+      {root.dir.string(), "beep", (root.dir / "audio/beep.wav").string()},
+      {root.dir.string() + "/", "beep",
+       (fs::path(root.dir.string() + "/") / "audio/beep.wav").string()},
+      {root.dir.string(), "Coin", (fs::path(game) / "audio/Coin.wav").string()},
+      {game, "Coin", (fs::path(game) / "audio/Coin.wav").string()},
+      {game, "beep", ""},
+      {root.dir.string(), "nothing", ""},
+  };
+  for (const Case& c : cases) {
+    World w(c.root);
+    const ClipAsset* clip = w->content().clip(c.clip);
+    EXPECT_EQ(clip ? clip->path : "", c.found) << c.root << " " << c.clip;
+  }
+}
+
 TEST(Content, MissingAndMalformedFiles) {
   TempRoot root;
   root.write("scenes/S.json", "{ not json");

@@ -90,6 +90,23 @@ TEST_P(ScaleFingerprint, HoldsTheBytesItAlwaysHeld) {
   SDL_FreeSurface(source);
 }
 
+// Pictures as decoded (red first, 24 or 32 bits) are mixed four bytes at a time, others a
+// channel at a time: the same picture in either order gives the same copy.
+TEST_P(ScaleFingerprint, EitherByteOrderOfThePictureGivesTheSameCopy) {
+  const ScaleCase& c = GetParam();
+  SDL_Surface* source = noise(61, 47, c.alpha);
+  SDL_Surface* other = SDL_ConvertSurfaceFormat(
+      source, c.alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB888, 0);
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(source && other && a && b);
+  const ScaleJob job{c.flip_x, c.flip_y, c.tint, !c.alpha};
+  ASSERT_TRUE(scale_part(source, c.full_w, c.full_h, c.x0, c.y0, a, job));
+  ASSERT_TRUE(scale_part(other, c.full_w, c.full_h, c.x0, c.y0, b, job));
+  EXPECT_EQ(fingerprint(a), fingerprint(b));
+  for (SDL_Surface* s : {source, other, a, b}) SDL_FreeSurface(s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cuts, ScaleFingerprint, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string n = info.param.name;
   for (char& ch : n)

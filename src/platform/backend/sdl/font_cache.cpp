@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
 
 #include "platform/backend/sdl/buffered_file.h"
+#include "platform/backend/sdl/mapped_file.h"
 #include "platform/backend/sdl/sdl_common.h"
 #include "platform/log.h"
 
@@ -22,17 +24,31 @@ namespace {
 // costs about half a millisecond, and only when a label is rasterised or measured anew. With 8
 // open, a campaign session opens a font again about once every two seconds (with 20, every two
 // and a half) and holds about 2 MB less.
+// Every size of a file opens from one mapping of it where files can be mapped: the font engine
+// reads its tables anew for each size, which through a buffer came to more than a megabyte of
+// reads per size. The mapping goes with the last open size of its file.
 struct OpenFonts {
   static constexpr std::size_t kMax = 8;
   struct Opened {
     TTF_Font* font = nullptr;
     std::uint64_t used = 0;
+    std::shared_ptr<const MappedFile> file;  // what `font` reads, if mapped; outlives it
   };
   std::mutex lock;
   int caches = 0;
   std::uint64_t uses = 0;
   std::map<std::pair<std::string, int>, Opened> fonts;
+  std::map<std::string, std::weak_ptr<const MappedFile>> mapped;
   std::set<std::string> missing;
+
+  // The mapping the file's open sizes share, or a new one; nullptr when it cannot be mapped.
+  std::shared_ptr<const MappedFile> mapping(const std::string& path) {
+    std::weak_ptr<const MappedFile>& held = mapped[path];
+    if (auto file = held.lock()) return file;
+    auto file = MappedFile::open(path);
+    held = file;
+    return file;
+  }
 
   void close_least_used() {
     auto oldest = std::min_element(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) {
@@ -41,6 +57,7 @@ struct OpenFonts {
     if (oldest == fonts.end()) return;
     if (oldest->second.font) TTF_CloseFont(oldest->second.font);
     fonts.erase(oldest);
+    std::erase_if(mapped, [](const auto& m) { return m.second.expired(); });
   }
 };
 
@@ -66,6 +83,7 @@ FontCache::~FontCache() {
       for (auto& [key, f] : all.fonts)
         if (f.font) TTF_CloseFont(f.font);
       all.fonts.clear();
+      all.mapped.clear();
     }
   }
   if (ready_) TTF_Quit();
@@ -83,8 +101,11 @@ TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
     return it->second.font;
   }
   // SDL_ttf sizes are points at 72 dpi, where a point is a pixel.
-  SDL_RWops* file = open_buffered_file(path);
+  // Where the file is not mapped, it is read through a buffer, which tells why it cannot be.
+  std::shared_ptr<const MappedFile> mapped = all.mapping(path);
+  SDL_RWops* file = mapped ? mapped->reader() : open_buffered_file(path);
   TTF_Font* opened = file ? TTF_OpenFontRW(file, 1, pixel_size) : nullptr;
+  if (!opened) mapped.reset();
   if (!opened && path != kDefaultFont) {
     log_.warning("font '" + path + "' could not be opened (" + error_text() +
                  "); using the default font");
@@ -94,7 +115,7 @@ TTF_Font* FontCache::font(const std::string& requested, int pixel_size) {
   if (!opened) log_.warning("default font could not be opened: " + error_text());
   // The font handed out last stays open: the caller uses it before asking for another.
   while (all.fonts.size() >= OpenFonts::kMax) all.close_least_used();
-  all.fonts.emplace(std::move(key), OpenFonts::Opened{opened, ++all.uses});
+  all.fonts.emplace(std::move(key), OpenFonts::Opened{opened, ++all.uses, std::move(mapped)});
   return opened;
 }
 

@@ -3,9 +3,11 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend/sdl/png_message.h"
+#include "platform/backend/sdl/unfilled_surface.h"
 
 namespace lk::sdl {
 namespace {
@@ -26,13 +28,16 @@ bool read_into(png_structp png, png_infop info, std::FILE* file, SDL_Surface** o
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
   if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "unsupported size");
-  *out = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), alpha ? 32 : 24,
-                                        alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+  // Every row is read into whole; only the padding after a row is set here.
+  *out = unfilled_surface(int(w), int(h), alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
   if (!*out) png_error(png, "out of memory");
   *rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * h));
   if (!*rows) png_error(png, "out of memory");
-  for (png_uint_32 y = 0; y < h; ++y)
+  const std::size_t row_bytes = std::size_t(w) * (alpha ? 4 : 3);
+  for (png_uint_32 y = 0; y < h; ++y) {
     (*rows)[y] = static_cast<png_bytep>((*out)->pixels) + y * (*out)->pitch;
+    std::memset((*rows)[y] + row_bytes, 0, std::size_t((*out)->pitch) - row_bytes);
+  }
   png_read_image(png, *rows);
   png_read_end(png, nullptr);
   return true;

@@ -9,6 +9,11 @@
 
 #include "platform/threads.h"
 
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+#include <emmintrin.h>
+#define LK_SCALE_SSE2 1
+#endif
+
 namespace lk::sdl {
 namespace {
 
@@ -89,9 +94,13 @@ constexpr int kOutA = 0, kOutR = 1, kOutG = 2, kOutB = 3;
 // plain run over bytes.
 class RowMixer {
  public:
-  RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across)
+  RowMixer(const Layout& in, bool alpha, const std::vector<Tap>& across, int source_w)
       : in_(in), alpha_(alpha), across_(across) {
     for (Slot& s : slots_) s.mixed.resize(across.size() * 4);
+    // A pixel read as four bytes must not pass its row's end: of 24-bit pixels, not the last.
+    const int last_whole = in.bytes == 4 ? source_w - 1 : source_w - 2;
+    while (whole_reads_ < across.size() && across[whole_reads_].second <= last_whole)
+      ++whole_reads_;
   }
 
   // `source(r)` gives row r of the picture; it is asked for only the rows `ty` mixes.
@@ -120,6 +129,22 @@ class RowMixer {
     constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
     const std::uint64_t v = 256 - w;
     std::size_t i = 0;
+#ifdef LK_SCALE_SSE2
+    // Sixteen bytes at a time, each in a 16-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tv = _mm_set1_epi16(static_cast<short>(v)),
+                  bw = _mm_set1_epi16(static_cast<short>(w));
+    auto half = [&](__m128i t, __m128i b) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, tv), _mm_mullo_epi16(b, bw)), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+      const __m128i low = half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+      const __m128i high = half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
       std::uint64_t t, b;
       std::memcpy(&t, top + i, 8);
@@ -149,12 +174,83 @@ class RowMixer {
     return s.mixed.data();
   }
 
+  // Pictures as decoded (red, green, blue and alpha in that order): each pixel's two source
+  // pixels read as four bytes each and mixed two channels at a time, 16 bits apart (a byte
+  // times at most 256 plus another's share stays under 65536). The same sums as channel by
+  // channel, with a third of the reads and half the products. The pixels done this way.
+  template <bool kAlpha>
+  std::size_t mix_across_whole(const Uint8* __restrict source, Uint8* __restrict to) const {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    if (in_.r != 0 || in_.g != 1 || in_.b != 2 || (kAlpha && in_.a != 3)) return 0;
+    const Tap* taps = across_.data();
+    const int bytes = in_.bytes;
+    std::size_t x = 0;
+#ifdef LK_SCALE_SSE2
+    for (; x + 4 <= whole_reads_; x += 4, to += 16) mix_four<kAlpha>(source, taps + x, to);
+#endif
+    constexpr Uint32 kLanes = 0x00FF00FFu;
+    for (; x < whole_reads_; ++x, to += 4) {
+      const Tap t = taps[x];
+      Uint32 p0, p1;
+      std::memcpy(&p0, source + t.first * bytes, 4);
+      std::memcpy(&p1, source + t.second * bytes, 4);
+      const Uint32 w = t.weight, v = 256 - w;
+      const Uint32 red_blue = (p0 & kLanes) * v + (p1 & kLanes) * w;
+      const Uint32 green_alpha = ((p0 >> 8) & kLanes) * v + ((p1 >> 8) & kLanes) * w;
+      // alpha << 24 | red << 16 | green << 8 | blue, each sum's high byte.
+      const Uint32 pixel = (kAlpha ? green_alpha & 0xFF000000u : 0xFF000000u) |
+                           ((red_blue << 8) & 0x00FF0000u) | (green_alpha & 0x0000FF00u) |
+                           red_blue >> 24;
+      std::memcpy(to, &pixel, 4);
+    }
+    return whole_reads_;
+#else
+    (void)source;
+    (void)to;
+    return 0;
+#endif
+  }
+
+#ifdef LK_SCALE_SSE2
+  // Four pixels at once, each channel in a 16-bit lane: the same sums again.
+  template <bool kAlpha>
+  void mix_four(const Uint8* __restrict source, const Tap* taps, Uint8* __restrict to) const {
+    const int bytes = in_.bytes;
+    auto read = [&](int at) {
+      Uint32 p;
+      std::memcpy(&p, source + at * bytes, 4);
+      return static_cast<int>(p);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    auto two = [&](const Tap& a, const Tap& b) {
+      const __m128i first =
+          _mm_unpacklo_epi8(_mm_set_epi32(0, 0, read(b.first), read(a.first)), zero);
+      const __m128i second =
+          _mm_unpacklo_epi8(_mm_set_epi32(0, 0, read(b.second), read(a.second)), zero);
+      const auto wa = static_cast<short>(a.weight), wb = static_cast<short>(b.weight);
+      const auto va = static_cast<short>(256 - a.weight), vb = static_cast<short>(256 - b.weight);
+      const __m128i v = _mm_set_epi16(vb, vb, vb, vb, va, va, va, va);
+      const __m128i w = _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa);
+      const __m128i mixed =
+          _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(first, v), _mm_mullo_epi16(second, w)), 8);
+      // Red, green, blue, alpha to the output's blue, green, red, alpha.
+      return _mm_shufflehi_epi16(_mm_shufflelo_epi16(mixed, _MM_SHUFFLE(3, 0, 1, 2)),
+                                 _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    __m128i out = _mm_packus_epi16(two(taps[0], taps[1]), two(taps[2], taps[3]));
+    if (!kAlpha) out = _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+  }
+#endif
+
   template <bool kAlpha>
   void mix_across(const Uint8* __restrict source, Uint8* __restrict to) const {
     const Tap* taps = across_.data();
     const std::size_t n = across_.size();
     const int bytes = in_.bytes, r = in_.r, g = in_.g, b = in_.b, a = in_.a;
-    for (std::size_t x = 0; x < n; ++x, to += 4) {
+    const std::size_t done = mix_across_whole<kAlpha>(source, to);
+    to += done * 4;
+    for (std::size_t x = done; x < n; ++x, to += 4) {
       const Tap t = taps[x];
       const Uint8* p0 = source + t.first * bytes;
       const Uint8* p1 = source + t.second * bytes;
@@ -169,6 +265,7 @@ class RowMixer {
   Layout in_;
   bool alpha_;
   const std::vector<Tap>& across_;
+  std::size_t whole_reads_ = 0;  // the leading taps whose pixels read whole, as four bytes
   Slot slots_[2];
 };
 
@@ -207,7 +304,7 @@ bool scale_part(SDL_Surface* source, int full_w, int full_h, int x0, int y0, SDL
   const bool alpha = in.a >= 0;
   auto rows = [&](int from, int to) {
     const Uint8* pixels = static_cast<const Uint8*>(source->pixels);
-    RowMixer mixer(in, alpha, across);
+    RowMixer mixer(in, alpha, across, source->w);
     auto source_row = [&](int r) { return pixels + r * source->pitch; };
     for (int y = from; y < to; ++y) mixer.row(down[y], source_row, row_of(out, y));
   };
@@ -238,7 +335,7 @@ bool scale_part_rows(int source_w, int source_h, const std::function<bool(Uint8*
   std::vector<Uint8> rows(2 * row_bytes);
   int read = 0;  // rows read so far; row r sits in slot r % 2
   auto slot = [&](int r) { return rows.data() + (r % 2) * row_bytes; };
-  RowMixer mixer(in, false, across);
+  RowMixer mixer(in, false, across, source_w);
   for (int y = 0; y < out->h; ++y) {
     const Tap& ty = down[y];
     while (read <= ty.second) {

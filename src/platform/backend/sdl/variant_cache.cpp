@@ -8,6 +8,7 @@
 #include "platform/backend/sdl/png_rows.h"
 #include "platform/backend/sdl/rotate.h"
 #include "platform/backend/sdl/scale.h"
+#include "platform/backend/sdl/unfilled_surface.h"
 
 namespace lk::sdl {
 namespace {
@@ -178,8 +179,8 @@ SDL_Surface* VariantCache::unturned_surface(bool opaque_source, const Shape& sha
   bool opaque = opaque_source && shape.tint.a == 255 && !shape.plain;
   bool cut = shape.part.w > 0 && shape.part.h > 0;
   int w = cut ? shape.part.w : shape.w, h = cut ? shape.part.h : shape.h;
-  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32,
-                                        opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+  // The scalers write every row whole.
+  return unfilled_surface(w, h, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
 }
 
 Image VariantCache::finish_unturned(SDL_Surface* out, const Shape& shape) {
