@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "combat/enemy_health.h"
 #include "combat/player_health.h"
@@ -48,7 +47,8 @@ uint64_t TakenBoxes::lists_version() const {
 }
 
 bool TakenBoxes::current() const {
-  return built_ && moves_ == engine_.watched_moves() && lists_ == lists_version();
+  return built_ && relaid_.empty() && moves_ == engine_.watched_moves() &&
+         lists_ == lists_version();
 }
 
 void TakenBoxes::refresh() {
@@ -64,8 +64,12 @@ void TakenBoxes::refresh() {
     if (lost || moves_changed)
       for (uint32_t i = 0; i < members_.size(); ++i)
         if (members_[i].live) check(i, lost, moves_changed);
+    // A member dropped since it was told of has left the list it was in.
+    for (uint32_t i : relaid_)
+      if (members_[i].live) find_box(i);
     if (live_ > grid_.room()) rebuild();
   }
+  relaid_.clear();
   built_ = true;
   moves_ = engine_.watched_moves();
   lists_ = lists;
@@ -123,13 +127,12 @@ bool TakenBoxes::add_class(std::size_t c) {
     const Behaviour* b = list[k];
     if (!b) continue;
     newest_[c] = std::max(newest_[c], b->state().seq);
-    if (const Text* text = text_of(*static_cast<const T*>(b)))
-      add(*b, *text, std::is_base_of_v<FloatingText, T>);
+    if (const Text* text = text_of(*static_cast<const T*>(b))) add(*b, *text);
   }
   return lost;
 }
 
-void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
+void TakenBoxes::add(const Behaviour& owner, const Text& text) {
   uint32_t i = static_cast<uint32_t>(members_.size());
   if (free_.empty()) {
     members_.emplace_back();
@@ -145,11 +148,9 @@ void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
   m.text = &text;
   m.live = true;
   ++live_;
-  if (is_text) {
-    const uint32_t slot = owner.handle_id().index;
-    if (slot >= by_slot_.size()) by_slot_.resize(slot + 1, 0);
-    by_slot_[slot] = i + 1;
-  }
+  const uint32_t slot = owner.handle_id().index;
+  if (slot >= by_slot_.size()) by_slot_.resize(slot + 1, 0);
+  by_slot_[slot] = i + 1;
   find_box(i);
 }
 
@@ -247,6 +248,18 @@ bool TakenBoxes::covers_any(const WorldBox& mine, const FloatingText& self) cons
     const Member& m = members_[i];
     return m.owner != me && listed(*m.owner) && shows(m.text);
   });
+}
+
+void TakenBoxes::relaid(const Behaviour& owner) {
+  if (!built_) return;  // the rebuild finds every box
+  const uint32_t i = member_of(owner);
+  if (i == UINT32_MAX) return;
+  relaid_.push_back(i);
+  // Told again and again with no question between: finding every box once is cheaper.
+  if (relaid_.size() > members_.size()) {
+    relaid_.clear();
+    built_ = false;
+  }
 }
 
 void TakenBoxes::moved(const FloatingText& self, const WorldBox* found, const BoxBeforeRoot* kept) {

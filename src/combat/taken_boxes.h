@@ -8,7 +8,8 @@
 // their classes. Whether a box counts (its label shown, its behaviour listed by find_all) is
 // judged at each question. A text that moves its own label (its rise and its lift, which no
 // watch sees) tells the boxes at once. Nothing else moves the rect transform of a member or of
-// its ancestors, and the labels' references stay as loaded.
+// its ancestors but the health labels' layout (HealthLabels), which tells the boxes of each label
+// it lays out anew; and the labels' references stay as loaded.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,10 @@ class TakenBoxes {
   // gives for its object as it stands.
   void moved(const FloatingText& self, const WorldBox* found = nullptr,
              const BoxBeforeRoot* kept = nullptr);
+
+  // The label `owner` shows was laid out anew (its rect written): its box is found again at the
+  // next refresh.
+  void relaid(const Behaviour& owner);
 
   // How often every box was found afresh, and how many boxes were found in all.
   std::size_t rebuilds() const { return rebuilds_; }
@@ -62,7 +67,7 @@ class TakenBoxes {
   bool add_new();
   template <class T>
   bool add_class(std::size_t c);
-  void add(const Behaviour& owner, const Text& text, bool is_text);
+  void add(const Behaviour& owner, const Text& text);
   void check(uint32_t i, bool lost, bool moves_changed);
   void find_box(uint32_t i, const WorldBox* found = nullptr, const BoxBeforeRoot* kept = nullptr);
   bool only_root_moved(const Member& m) const;
@@ -78,7 +83,8 @@ class TakenBoxes {
   std::array<std::size_t, kClasses> seen_{};  // the length of the list then
   std::vector<Member> members_;
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> by_slot_;  // member + 1 of a damage text, by its handle slot
+  std::vector<uint32_t> by_slot_;  // member + 1, by its owner's handle slot
+  std::vector<uint32_t> relaid_;   // members whose label was laid out since the last refresh
   std::vector<float> scratch_;
   BoxGrid grid_;
 };

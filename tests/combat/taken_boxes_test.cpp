@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "battle/level_manager.h"
 #include "combat/combat_world.h"
 #include "combat/enemy_health.h"
 #include "combat/player_health.h"
+#include "content/game_world.h"
 
 namespace lk::test {
 namespace {
@@ -257,6 +260,68 @@ TEST(TakenBoxes, AnswersExactlyAsTheWalkOverEveryBox) {
   }
   // The grid answered most questions without finding the boxes again.
   EXPECT_LT(rebuilds * 2, questions);
+}
+
+// The shipped battle lays out its units' health labels every frame (HealthLabels): a label rises
+// over one placed before it and its rect follows its number's width, while its unit stands still.
+// Two warriors side by side, the boxes current; then one change, a frame, and the questions.
+struct StillUnitCase {
+  const char* what;
+  void (*change)(playerHealth& first, playerHealth& second);
+};
+
+TEST(TakenBoxes, SeeAStillUnitsLabelWhereItsLayoutPutItThisFrame) {
+  const StillUnitCase cases[] = {
+      {"raised over a unit that came to stand on its spot",
+       [](playerHealth& first, playerHealth& second) {
+         first.game_object().set_position(second.game_object().position());
+       }},
+      {"narrowed to a one-digit number",
+       [](playerHealth&, playerHealth& second) { second.currentHealth = 5; }},
+  };
+  for (const StillUnitCase& c : cases) {
+    Game g;
+    g.w->start(25);
+    g.w.frames(2);
+    LevelManager* lm = LevelManager::Instance();
+    ASSERT_NE(lm, nullptr);
+    lm->myGold = 100000;
+    lm->SpawnWarrior();
+    lm->SpawnWarrior();
+    g.w.frames(1);
+    std::vector<playerHealth*> units;
+    for (playerHealth* h : g.w->find_all<playerHealth>())
+      if (h->game_object().layer() == 8) units.push_back(h);
+    ASSERT_EQ(units.size(), 2u);
+    units[0]->game_object().set_position({-4, -6.5f, 0});
+    units[1]->game_object().set_position({0, -6.5f, 0});
+    g.w.frames(1);
+    // A damage text far off, with no number, asks for the boxes as texts do.
+    GameObject* text = g.w->clone(g.w->content().prefab("ui/damage_player"), {40, 40, 0}, Quat{});
+    g.w.frames(1);
+    auto* self = text->get_component_in_children<TextPopupPlayer>();
+    ASSERT_NE(self, nullptr);
+    const GameObject& label = units[1]->PlayerHealth->game_object();
+    WorldBox before, after;
+    ASSERT_TRUE(box_of(*g.w, label, before));
+    TakenBoxes& taken = TakenBoxes::of(*g.w);
+    taken.refresh();
+
+    c.change(*units[0], *units[1]);
+    g.w.frames(1);
+    ASSERT_TRUE(box_of(*g.w, label, after));
+    ASSERT_FALSE(std::memcmp(&before, &after, sizeof before) == 0) << c.what << ": laid out anew";
+    taken.refresh();
+    const WorldBox questions[] = {
+        before,
+        after,
+        {after.x1, before.y0, before.x1, before.y1},  // where the wider number reached
+        {before.x0, before.y1, before.x1, after.y1},  // where the raised label reaches
+    };
+    for (const WorldBox& q : questions)
+      EXPECT_EQ(taken.covers_any(q, *self), walk(*g.w, q, *self))
+          << c.what << ": box " << q.x0 << "," << q.y0 << " " << q.x1 << "," << q.y1;
+  }
 }
 
 }  // namespace
