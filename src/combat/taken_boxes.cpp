@@ -64,7 +64,7 @@ void TakenBoxes::refresh() {
     if (lost || moves_changed)
       for (uint32_t i = 0; i < members_.size(); ++i)
         if (members_[i].live) check(i, lost, moves_changed);
-    // A member dropped since it was told of has left the list it was in.
+    // (One dropped since it was told of is no longer live.)
     for (uint32_t i : relaid_)
       if (members_[i].live) find_box(i);
     if (live_ > grid_.room()) rebuild();
