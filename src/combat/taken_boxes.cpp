@@ -250,6 +250,17 @@ bool TakenBoxes::covers_any(const WorldBox& mine, const FloatingText& self) cons
   });
 }
 
+// A watched change marks the object and its ancestors; those ancestors' own boxes, and the boxes
+// below them elsewhere, stay as found. A member whose root is marked is found again at the next
+// check all the same, as it would be after any change of that root.
+void TakenBoxes::changed_itself(const FloatingText& self, uint64_t before) {
+  if (!built_ || moves_ != before || !self.game_object().children().empty()) return;
+  moves_ = engine_.watched_moves();
+  // A label on another object did not move with it.
+  const uint32_t i = member_of(self);
+  if (i != UINT32_MAX && &members_[i].text->game_object() == &self.game_object()) find_box(i);
+}
+
 void TakenBoxes::relaid(const Behaviour& owner) {
   if (!built_) return;  // the rebuild finds every box
   const uint32_t i = member_of(owner);

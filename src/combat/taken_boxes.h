@@ -36,6 +36,11 @@ class TakenBoxes {
   void moved(const FloatingText& self, const WorldBox* found = nullptr,
              const BoxBeforeRoot* kept = nullptr);
 
+  // `self` changed the transform of its own object (which has no children), and no other watched
+  // change happened since the count was `before`: when the boxes were current then, they are
+  // again once its own box is found again, with no member checked for changes.
+  void changed_itself(const FloatingText& self, uint64_t before);
+
   // The label `owner` shows was laid out anew (its rect written): its box is found again at the
   // next refresh.
   void relaid(const Behaviour& owner);

@@ -262,6 +262,46 @@ TEST(TakenBoxes, AnswersExactlyAsTheWalkOverEveryBox) {
   EXPECT_LT(rebuilds * 2, questions);
 }
 
+// A text that turns and shrinks its own object (a critical one) tells the boxes, which then skip
+// their look for changes: they still answer as the walk does, about its old place and its new one.
+TEST(TakenBoxes, AnswerAsTheWalkAfterATextChangedOnlyItself) {
+  Skirmish b("Lane", 3);
+  std::vector<GameObject*> fighters;
+  for (int i = 0; i < 4; ++i)
+    fighters.push_back(b.spawn(i % 2 ? "enemies/grunt" : "units/warrior", {i * 2.0f - 3, -6, 0}));
+  for (GameObject* f : fighters)
+    for (const char* t : kTexts) b->clone(b->content().prefab(t), f->position(), Quat{}, f);
+  b.frames(1);
+  std::vector<FloatingText*> texts;
+  for_each_text(*b, [&](FloatingText& t) { texts.push_back(&t); });
+  ASSERT_EQ(texts.size(), 16u);
+  TakenBoxes& taken = TakenBoxes::of(*b);
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    FloatingText& t = *texts[k];
+    FloatingText& asker = *texts[(k + 1) % texts.size()];
+    taken.refresh();
+    WorldBox was, now;
+    ASSERT_TRUE(box_of(*b, t.game_object(), was));
+    const uint64_t before = b->watched_moves();
+    t.game_object().set_local_scale({0.6f, 0.6f, 0.6f});
+    t.game_object().set_local_euler({0, k % 2 ? 180.0f : 0.0f, 20});
+    taken.changed_itself(t, before);
+    ASSERT_TRUE(box_of(*b, t.game_object(), now));
+    taken.refresh();
+    const WorldBox questions[] = {
+        was,
+        now,
+        {was.x0, was.y0, now.x0, was.y1},  // the parts of the old box the new one left
+        {now.x1, was.y0, was.x1, was.y1},
+        {was.x0, was.y0, was.x1, now.y0},
+        {was.x0, now.y1, was.x1, was.y1},
+    };
+    for (const WorldBox& q : questions)
+      ASSERT_EQ(taken.covers_any(q, asker), walk(*b, q, asker))
+          << "text " << k << " box " << q.x0 << "," << q.y0 << " " << q.x1 << "," << q.y1;
+  }
+}
+
 // The shipped battle lays out its units' health labels every frame (HealthLabels): a label rises
 // over one placed before it and its rect follows its number's width, while its unit stands still.
 // Two warriors side by side, the boxes current; then one change, a frame, and the questions.
