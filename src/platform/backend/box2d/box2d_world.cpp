@@ -84,8 +84,7 @@ void Box2DWorld::remove_shape(ShapeId id) {
   if (!s) return;
   destroy_contacts(id);
   destroy_proxy(*s);
-  std::vector<ShapeId>& list = bodies_.get(s->body)->shapes;
-  list.erase(std::find(list.begin(), list.end(), id));
+  bodies_.get(s->body)->shapes.erase(id);
   shapes_.remove(id);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/backend/box2d/pair_table.h"
+#include "platform/backend/box2d/shape_list.h"
 #include "platform/physics_world.h"
 #include "platform/slot_table.h"
 
@@ -83,7 +84,7 @@ class Box2DWorld final : public PhysicsWorld {
     Vec2 position;
     Vec2 requested;
     float angle = 0;  // radians
-    std::vector<ShapeId> shapes;
+    ShapeList shapes;
     bool has_rigidbody = true;
     bool enabled = true;
     bool move_pending = false;
