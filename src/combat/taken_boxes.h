@@ -52,17 +52,19 @@ class TakenBoxes {
  private:
   static constexpr std::size_t kKeptChain = 6;  // deeper members are found again at every change
   static constexpr std::size_t kClasses = 6;
-  struct Member {
+  // What a check for changes reads comes first, in one cache line (every member is checked
+  // at each change; most stop there).
+  struct alignas(64) Member {
     HandleId owner_id, text_id, root_id;
-    const Behaviour* owner = nullptr;  // the damage text or the health that shows the label
-    const Text* text = nullptr;
-    WorldBox box{};
+    uint64_t found_at = 0;  // Engine::watched_moves() then
     bool live = false;
     bool placed = false;  // box_of answered
     bool deep = false;
     uint8_t depth = 0;
     std::array<const GameObject*, kKeptChain> chain{};  // the label's object and its ancestors
-    uint64_t found_at = 0;                              // Engine::watched_moves() then
+    const Behaviour* owner = nullptr;  // the damage text or the health that shows the label
+    const Text* text = nullptr;
+    WorldBox box{};
     BoxBeforeRoot kept;
   };
 
