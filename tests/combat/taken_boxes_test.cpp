@@ -14,8 +14,10 @@
 
 #include "battle/level_manager.h"
 #include "combat/combat_world.h"
+#include "combat/enemy.h"
 #include "combat/enemy_health.h"
 #include "combat/player_health.h"
+#include "combat/warrior.h"
 #include "content/game_world.h"
 
 namespace lk::test {
@@ -299,6 +301,50 @@ TEST(TakenBoxes, AnswerAsTheWalkAfterATextChangedOnlyItself) {
     for (const WorldBox& q : questions)
       ASSERT_EQ(taken.covers_any(q, asker), walk(*b, q, asker))
           << "text " << k << " box " << q.x0 << "," << q.y0 << " " << q.x1 << "," << q.y1;
+  }
+}
+
+// Fighters standing still, so that no watched object moves, while their texts run out one after
+// another, a health goes with its label kept, and a label's object goes with its health kept:
+// the boxes answer as the walk does after every frame (a label gone counts as gone).
+TEST(TakenBoxes, AnswerAsTheWalkWhileLabelsAndTheirOwnersGoUnmoved) {
+  Skirmish b("Lane", 3);
+  std::vector<GameObject*> fighters;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* f = b.spawn(i % 2 ? "enemies/grunt" : "units/warrior", {i * 1.5f - 3, -6, 0});
+    if (auto* e = f->get_component<Enemy>()) e->set_enabled(false);
+    if (auto* w = f->get_component<Warrior>()) w->set_enabled(false);
+    fighters.push_back(f);
+  }
+  b.frames(1);
+  TakenBoxes& taken = TakenBoxes::of(*b);
+  FloatingText* keeper = nullptr;  // a text on no fighter, alive throughout, asks
+  for (int frame = 0; frame < 80; ++frame) {
+    if (frame % 3 == 0 && frame < 45)
+      for (GameObject* f : fighters)
+        b->clone(b->content().prefab(kTexts[frame % 4]), f->position(), Quat{}, f);
+    if (frame == 20) b->destroy(fighters[1]->get_component<EnemyHealth>());
+    if (frame == 30)
+      b->destroy(&fighters[0]->get_component<playerHealth>()->PlayerHealth->game_object());
+    if (!keeper) {
+      b->clone(b->content().prefab(kTexts[0]), {8, 8, 0}, Quat{});
+      b.frames(1);
+      for_each_text(*b, [&](FloatingText& t) {
+        if (!t.game_object().parent() || !t.game_object().parent()->parent()) keeper = &t;
+      });
+      ASSERT_NE(keeper, nullptr);
+    }
+    b.frames(1);
+    taken.refresh();
+    std::vector<WorldBox> boxes;
+    auto keep = [&](const Text* t) {
+      WorldBox w;
+      if (t && box_of(*b, t->game_object(), w)) boxes.push_back(w);
+    };
+    for_each_text(*b, [&](const FloatingText& t) { keep(t.txt.get()); });
+    for_each_label(*b, keep);
+    for (const WorldBox& q : boxes)
+      ASSERT_EQ(taken.covers_any(q, *keeper), walk(*b, q, *keeper)) << "frame " << frame;
   }
 }
 
