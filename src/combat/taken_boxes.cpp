@@ -64,9 +64,10 @@ void TakenBoxes::refresh() {
     if (lost || moves_changed)
       for (uint32_t i = 0; i < members_.size(); ++i)
         if (members_[i].live) check(i, lost, moves_changed);
-    // (One dropped since it was told of is no longer live.)
+    // (One dropped since it was told of is no longer live; one whose label went waits for a
+    // check.)
     for (uint32_t i : relaid_)
-      if (members_[i].live) find_box(i);
+      if (members_[i].live && label_of(members_[i])) find_box(i);
     if (live_ > grid_.room()) rebuild();
   }
   relaid_.clear();
@@ -158,7 +159,8 @@ void TakenBoxes::add(const Behaviour& owner, const Text& text) {
 // its root's new position alone when nothing else did.
 void TakenBoxes::check(uint32_t i, bool lost, bool moves_changed) {
   Member& m = members_[i];
-  // An owner goes only with its class's list; a label only with a watched change.
+  // An owner goes only with its class's list; a label with a watched change or with its own
+  // object (read by handle only, until a check drops it).
   if ((lost && !m.owner_id.get()) || (moves_changed && !m.text_id.get())) {
     remove(i);
     return;
@@ -234,6 +236,12 @@ void TakenBoxes::remove(uint32_t i) {
   free_.push_back(i);
 }
 
+// A label's object may go alone, with no watched change and its owner still listed: until the
+// next check drops its member, the label is asked for by its handle, never read through `text`.
+const Text* TakenBoxes::label_of(const Member& m) {
+  return static_cast<const Text*>(static_cast<const Behaviour*>(m.text_id.get()));
+}
+
 uint32_t TakenBoxes::member_of(const Behaviour& owner) const {
   const uint32_t slot = owner.handle_id().index;
   if (slot >= by_slot_.size() || by_slot_[slot] == 0) return UINT32_MAX;
@@ -246,7 +254,7 @@ bool TakenBoxes::covers_any(const WorldBox& mine, const FloatingText& self) cons
   const Behaviour* me = &self;
   return grid_.any(mine, [&](uint32_t i) {
     const Member& m = members_[i];
-    return m.owner != me && listed(*m.owner) && shows(m.text);
+    return m.owner != me && listed(*m.owner) && shows(label_of(m));
   });
 }
 
@@ -258,7 +266,9 @@ void TakenBoxes::changed_itself(const FloatingText& self, uint64_t before) {
   moves_ = engine_.watched_moves();
   // A label on another object did not move with it.
   const uint32_t i = member_of(self);
-  if (i != UINT32_MAX && &members_[i].text->game_object() == &self.game_object()) find_box(i);
+  if (i == UINT32_MAX) return;
+  if (const Text* t = label_of(members_[i]); t && &t->game_object() == &self.game_object())
+    find_box(i);
 }
 
 void TakenBoxes::relaid(const Behaviour& owner) {
@@ -281,7 +291,9 @@ void TakenBoxes::moved(const FloatingText& self, const WorldBox* found, const Bo
     built_ = false;
     return;
   }
-  if (&members_[i].text->game_object() == &self.game_object())
+  const Text* t = label_of(members_[i]);
+  if (!t) return;  // dropped at the next check
+  if (&t->game_object() == &self.game_object())
     find_box(i, found, kept);
   else
     find_box(i);

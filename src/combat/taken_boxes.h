@@ -80,6 +80,7 @@ class TakenBoxes {
   bool only_root_moved(const Member& m) const;
   void remove(uint32_t i);
   uint32_t member_of(const Behaviour& owner) const;
+  static const Text* label_of(const Member& m);
 
   Engine& engine_;
   bool built_ = false;

@@ -154,8 +154,6 @@ void ObjectStore::release_tree(GameObject& object) {
     GameObject* o = stack.back();
     stack.pop_back();
     if (o->handle_.index == 0) continue;  // finished with an ancestor already
-    // A cache that watches it holds it: its going is a change, as a behaviour's going is.
-    if (o->watch_) o->note_watched();
     for (auto& b : o->behaviours_) handles_.release(b->handle_id().index);
     handles_.release(o->handle_.index);
     o->handle_ = {};
