@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/player_health.h"
+#include "combat/taken_boxes.h"
 #include "combat/text_popup.h"
 #include "menus/text_size_switch.h"
 #include "platform/engine.h"
@@ -63,7 +64,11 @@ void HealthLabels::on_update() {
     if (!label || label->text.empty() || label->color.a <= 0) continue;
     GameObject& o = label->game_object();
     if (!o.active_in_hierarchy() || o.destroying() || !o.rect_transform()) continue;
+    const RectTransform& r = *o.rect_transform();
+    const Vec2 size = r.size, at = r.anchoredPosition;
     place(*label, home_of(*label), taken_);
+    // The damage texts' boxes see no rect written; they are told of a label laid out anew.
+    if (!(r.size == size && r.anchoredPosition == at)) TakenBoxes::of(engine()).relaid(*h);
   }
 }
 

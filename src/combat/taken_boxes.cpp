@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "combat/enemy_health.h"
 #include "combat/player_health.h"
@@ -48,7 +47,8 @@ uint64_t TakenBoxes::lists_version() const {
 }
 
 bool TakenBoxes::current() const {
-  return built_ && moves_ == engine_.watched_moves() && lists_ == lists_version();
+  return built_ && relaid_.empty() && moves_ == engine_.watched_moves() &&
+         lists_ == lists_version();
 }
 
 void TakenBoxes::refresh() {
@@ -64,8 +64,13 @@ void TakenBoxes::refresh() {
     if (lost || moves_changed)
       for (uint32_t i = 0; i < members_.size(); ++i)
         if (members_[i].live) check(i, lost, moves_changed);
+    // (One dropped since it was told of is no longer live; one whose label went waits for a
+    // check.)
+    for (uint32_t i : relaid_)
+      if (members_[i].live && label_of(members_[i])) find_box(i);
     if (live_ > grid_.room()) rebuild();
   }
+  relaid_.clear();
   built_ = true;
   moves_ = engine_.watched_moves();
   lists_ = lists;
@@ -123,13 +128,12 @@ bool TakenBoxes::add_class(std::size_t c) {
     const Behaviour* b = list[k];
     if (!b) continue;
     newest_[c] = std::max(newest_[c], b->state().seq);
-    if (const Text* text = text_of(*static_cast<const T*>(b)))
-      add(*b, *text, std::is_base_of_v<FloatingText, T>);
+    if (const Text* text = text_of(*static_cast<const T*>(b))) add(*b, *text);
   }
   return lost;
 }
 
-void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
+void TakenBoxes::add(const Behaviour& owner, const Text& text) {
   uint32_t i = static_cast<uint32_t>(members_.size());
   if (free_.empty()) {
     members_.emplace_back();
@@ -145,11 +149,9 @@ void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
   m.text = &text;
   m.live = true;
   ++live_;
-  if (is_text) {
-    const uint32_t slot = owner.handle_id().index;
-    if (slot >= by_slot_.size()) by_slot_.resize(slot + 1, 0);
-    by_slot_[slot] = i + 1;
-  }
+  const uint32_t slot = owner.handle_id().index;
+  if (slot >= by_slot_.size()) by_slot_.resize(slot + 1, 0);
+  by_slot_[slot] = i + 1;
   find_box(i);
 }
 
@@ -157,7 +159,8 @@ void TakenBoxes::add(const Behaviour& owner, const Text& text, bool is_text) {
 // its root's new position alone when nothing else did.
 void TakenBoxes::check(uint32_t i, bool lost, bool moves_changed) {
   Member& m = members_[i];
-  // An owner goes only with its class's list; a label only with a watched change.
+  // An owner goes only with its class's list; a label with a watched change or with its own
+  // object (read by handle only, until a check drops it).
   if ((lost && !m.owner_id.get()) || (moves_changed && !m.text_id.get())) {
     remove(i);
     return;
@@ -233,6 +236,12 @@ void TakenBoxes::remove(uint32_t i) {
   free_.push_back(i);
 }
 
+// A label's object may go alone, with no watched change and its owner still listed: until the
+// next check drops its member, the label is asked for by its handle, never read through `text`.
+const Text* TakenBoxes::label_of(const Member& m) {
+  return static_cast<const Text*>(static_cast<const Behaviour*>(m.text_id.get()));
+}
+
 uint32_t TakenBoxes::member_of(const Behaviour& owner) const {
   const uint32_t slot = owner.handle_id().index;
   if (slot >= by_slot_.size() || by_slot_[slot] == 0) return UINT32_MAX;
@@ -245,8 +254,33 @@ bool TakenBoxes::covers_any(const WorldBox& mine, const FloatingText& self) cons
   const Behaviour* me = &self;
   return grid_.any(mine, [&](uint32_t i) {
     const Member& m = members_[i];
-    return m.owner != me && listed(*m.owner) && shows(m.text);
+    return m.owner != me && listed(*m.owner) && shows(label_of(m));
   });
+}
+
+// A watched change marks the object and its ancestors; those ancestors' own boxes, and the boxes
+// below them elsewhere, stay as found. A member whose root is marked is found again at the next
+// check all the same, as it would be after any change of that root.
+void TakenBoxes::changed_itself(const FloatingText& self, uint64_t before) {
+  if (!built_ || moves_ != before || !self.game_object().children().empty()) return;
+  moves_ = engine_.watched_moves();
+  // A label on another object did not move with it.
+  const uint32_t i = member_of(self);
+  if (i == UINT32_MAX) return;
+  if (const Text* t = label_of(members_[i]); t && &t->game_object() == &self.game_object())
+    find_box(i);
+}
+
+void TakenBoxes::relaid(const Behaviour& owner) {
+  if (!built_) return;  // the rebuild finds every box
+  const uint32_t i = member_of(owner);
+  if (i == UINT32_MAX) return;
+  relaid_.push_back(i);
+  // Told again and again with no question between: finding every box once is cheaper.
+  if (relaid_.size() > members_.size()) {
+    relaid_.clear();
+    built_ = false;
+  }
 }
 
 void TakenBoxes::moved(const FloatingText& self, const WorldBox* found, const BoxBeforeRoot* kept) {
@@ -257,7 +291,9 @@ void TakenBoxes::moved(const FloatingText& self, const WorldBox* found, const Bo
     built_ = false;
     return;
   }
-  if (&members_[i].text->game_object() == &self.game_object())
+  const Text* t = label_of(members_[i]);
+  if (!t) return;  // dropped at the next check
+  if (&t->game_object() == &self.game_object())
     find_box(i, found, kept);
   else
     find_box(i);

@@ -8,7 +8,8 @@
 // their classes. Whether a box counts (its label shown, its behaviour listed by find_all) is
 // judged at each question. A text that moves its own label (its rise and its lift, which no
 // watch sees) tells the boxes at once. Nothing else moves the rect transform of a member or of
-// its ancestors, and the labels' references stay as loaded.
+// its ancestors but the health labels' layout (HealthLabels), which tells the boxes of each label
+// it lays out anew; and the labels' references stay as loaded.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,15 @@ class TakenBoxes {
   void moved(const FloatingText& self, const WorldBox* found = nullptr,
              const BoxBeforeRoot* kept = nullptr);
 
+  // `self` changed the transform of its own object (which has no children), and no other watched
+  // change happened since the count was `before`: when the boxes were current then, they are
+  // again once its own box is found again, with no member checked for changes.
+  void changed_itself(const FloatingText& self, uint64_t before);
+
+  // The label `owner` shows was laid out anew (its rect written): its box is found again at the
+  // next refresh.
+  void relaid(const Behaviour& owner);
+
   // How often every box was found afresh, and how many boxes were found in all.
   std::size_t rebuilds() const { return rebuilds_; }
   std::size_t boxes_found() const { return boxes_found_; }
@@ -42,17 +52,19 @@ class TakenBoxes {
  private:
   static constexpr std::size_t kKeptChain = 6;  // deeper members are found again at every change
   static constexpr std::size_t kClasses = 6;
-  struct Member {
+  // What a check for changes reads comes first, in one cache line (every member is checked
+  // at each change; most stop there).
+  struct alignas(64) Member {
     HandleId owner_id, text_id, root_id;
-    const Behaviour* owner = nullptr;  // the damage text or the health that shows the label
-    const Text* text = nullptr;
-    WorldBox box{};
+    uint64_t found_at = 0;  // Engine::watched_moves() then
     bool live = false;
     bool placed = false;  // box_of answered
     bool deep = false;
     uint8_t depth = 0;
     std::array<const GameObject*, kKeptChain> chain{};  // the label's object and its ancestors
-    uint64_t found_at = 0;                              // Engine::watched_moves() then
+    const Behaviour* owner = nullptr;  // the damage text or the health that shows the label
+    const Text* text = nullptr;
+    WorldBox box{};
     BoxBeforeRoot kept;
   };
 
@@ -62,12 +74,13 @@ class TakenBoxes {
   bool add_new();
   template <class T>
   bool add_class(std::size_t c);
-  void add(const Behaviour& owner, const Text& text, bool is_text);
+  void add(const Behaviour& owner, const Text& text);
   void check(uint32_t i, bool lost, bool moves_changed);
   void find_box(uint32_t i, const WorldBox* found = nullptr, const BoxBeforeRoot* kept = nullptr);
   bool only_root_moved(const Member& m) const;
   void remove(uint32_t i);
   uint32_t member_of(const Behaviour& owner) const;
+  static const Text* label_of(const Member& m);
 
   Engine& engine_;
   bool built_ = false;
@@ -78,7 +91,8 @@ class TakenBoxes {
   std::array<std::size_t, kClasses> seen_{};  // the length of the list then
   std::vector<Member> members_;
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> by_slot_;  // member + 1 of a damage text, by its handle slot
+  std::vector<uint32_t> by_slot_;  // member + 1, by its owner's handle slot
+  std::vector<uint32_t> relaid_;   // members whose label was laid out since the last refresh
   std::vector<float> scratch_;
   BoxGrid grid_;
 };

@@ -168,8 +168,11 @@ void FloatingText::begin(std::optional<int32_t> number, bool crit, float crit_tu
   rectTransform = game_object().rect_transform();
   engine().destroy(&popup_root(), kDamageTextLife);
   if (crit) {
+    const uint64_t before = engine().watched_moves();
     game_object().set_local_scale({kCritScale, kCritScale, kCritScale});
     game_object().set_local_euler({0, crit_turn_y, kCritTilt});
+    // Only its own box changed: the boxes need not look for changes everywhere.
+    TakenBoxes::of(engine()).changed_itself(*this, before);
   }
   stack_clear();
   invoke_repeating("GoUP", kStepPeriod, kStepPeriod);

@@ -17,6 +17,7 @@
 #include "platform/erase_at_most.h"
 #include "platform/erase_found.h"
 #include "platform/input.h"
+#include "platform/insert_found.h"
 #include "platform/object_store.h"
 #include "platform/pending_load.h"
 #include "platform/physics2d.h"
@@ -393,31 +394,17 @@ void Engine::start_phase() {
   }
 }
 
-// `added` is in update order; the scratch lists keep their memory from frame to frame.
+// `added` is in update order; the scratch lists keep their memory from frame to frame. The new
+// entries' places are found by binary search: a merge would read every behaviour in the list.
 void Engine::merge_added(std::vector<Behaviour*>& list, std::vector<uint8_t>& idle,
                          const std::vector<Behaviour*>& added, bool fixed) {
   hooked_scratch_.clear();
   for (Behaviour* b : added)
     if (fixed ? b->type().fixed_updates : b->type().updates) hooked_scratch_.push_back(b);
   if (hooked_scratch_.empty()) return;
-  merge_scratch_.clear();
-  idle_scratch_.clear();
-  merge_scratch_.reserve(list.size() + hooked_scratch_.size());
-  idle_scratch_.reserve(list.size() + hooked_scratch_.size());
-  // std::merge's order, carrying each old entry's idle mark along.
-  std::size_t i = 0, j = 0;
-  while (i < list.size() || j < hooked_scratch_.size()) {
-    if (j == hooked_scratch_.size() ||
-        (i < list.size() && !by_order(hooked_scratch_[j], list[i]))) {
-      merge_scratch_.push_back(list[i]);
-      idle_scratch_.push_back(idle[i++]);
-    } else {
-      merge_scratch_.push_back(hooked_scratch_[j++]);
-      idle_scratch_.push_back(0);
-    }
-  }
-  list.swap(merge_scratch_);
-  idle.swap(idle_scratch_);
+  merge_places(list, hooked_scratch_, by_order, merge_places_);
+  insert_at_places(list, merge_places_, [&](std::size_t j) { return hooked_scratch_[j]; });
+  insert_at_places(idle, merge_places_, [](std::size_t) { return uint8_t{0}; });
 }
 
 // Something that may let `b` run again (a start, an enable, an activation): its entries are

@@ -271,8 +271,9 @@ class Engine {
   // Beside each entry of those lists: 1 once the loop found it unable to run (not started,
   // disabled, inactive or dying) and nothing since could have made it able, so the loop passes it
   // unread (idle pooled objects are most of a battle's behaviours).
-  std::vector<uint8_t> updating_idle_, fixed_idle_, idle_scratch_;
-  std::vector<Behaviour*> hooked_scratch_, merge_scratch_;
+  std::vector<uint8_t> updating_idle_, fixed_idle_;
+  std::vector<Behaviour*> hooked_scratch_;
+  std::vector<std::size_t> merge_places_;
   std::vector<std::unique_ptr<CrowdGrid>> crowd_grids_;  // per class, made on first use
   uint64_t watched_moves_ = 0;
   struct Cache {

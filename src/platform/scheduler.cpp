@@ -40,9 +40,10 @@ void Scheduler::cancel(Behaviour& owner) {
 }
 
 void Scheduler::run_due(double now) {
+  // The due time first: it lies in the entry, its owner's count far away in memory.
   due_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (live(entries_[i]) && entries_[i].due <= now) due_.push_back(i);
+    if (entries_[i].due <= now && live(entries_[i])) due_.push_back(i);
   std::sort(due_.begin(), due_.end(), [&](std::size_t a, std::size_t b) {
     const Entry& x = entries_[a];
     const Entry& y = entries_[b];
@@ -65,10 +66,21 @@ void Scheduler::run_due(double now) {
     e.op->call(*owner, none);
   }
   running_ = false;
-  std::erase_if(entries_, [this](const Entry& e) { return !live(e); });
+  sweep();
   for (auto& e : added_)
     if (live(e)) entries_.push_back(e);
   added_.clear();
+}
+
+// An entry of a destroyed owner is marked when it comes due. Those cancelled through their
+// owner's count are passed over until the list has doubled since the last look at every count.
+void Scheduler::sweep() {
+  if (entries_.size() < 2 * swept_ + kLeastSwept) {
+    std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
+    return;
+  }
+  std::erase_if(entries_, [this](const Entry& e) { return !live(e); });
+  swept_ = entries_.size();
 }
 
 RoutineRunner::~RoutineRunner() {

@@ -17,7 +17,10 @@ class Scheduler {
  public:
   void add(Behaviour& owner, const OpInfo& op, double due, float period, bool repeat);
   void cancel(Behaviour& owner);
-  void cancel_all() { entries_.clear(); }
+  void cancel_all() {
+    entries_.clear();
+    swept_ = 0;
+  }
   // Calls every entry due at `now` (by due time, then scheduling order), each at most once.
   void run_due(double now);
   std::size_t size() const { return entries_.size(); }
@@ -35,12 +38,16 @@ class Scheduler {
   };
   // Cancelled on its own, or by a cancel of its owner since it was added.
   bool live(const Entry& e) const { return !e.cancelled && e.cancels == cancels_[e.owner.index]; }
+  // Drops the cancelled entries; those cancelled by their owner's count only now and then.
+  void sweep();
+  static constexpr std::size_t kLeastSwept = 64;
 
   std::vector<Entry> entries_;
   // Per owner slot, how often its invocations were cancelled: a cancel is one step, not a walk
   // over every entry.
   std::vector<uint32_t> cancels_;
   std::vector<std::size_t> due_;
+  std::size_t swept_ = 0;  // entries left by the last look at every owner's count
   uint64_t seq_ = 0;
   bool running_ = false;
   std::vector<Entry> added_;

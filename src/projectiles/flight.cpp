@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "projectiles/move_towards.h"
 
 namespace lk {
 
@@ -22,6 +23,14 @@ void aim_at(GameObject& self, const GameObject& target, Vec2& movement) {
 void return_if_stranded(GameObject& self, Vec2 movement) {
   const auto* sr = self.get_component<SpriteRenderer>();
   if ((movement.x == 0 && movement.y == 0) || (sr && !sr->visible)) self.set_active(false);
+}
+
+void park(Engine& engine, GameObject& self) {
+  self.set_position(kParkingPosition);
+  if (auto* sr = self.get_component<SpriteRenderer>()) sr->visible = false;
+  // Its flight goes on, unseen; the pile there would only make and break contacts.
+  if (auto* rb = self.get_component<Rigidbody2D>(); rb && rb->body)
+    engine.physics().world().set_enabled(rb->body, false);
 }
 
 void fly(Engine& engine, Rigidbody2D* body, Vec2 direction, float speed) {

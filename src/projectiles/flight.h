@@ -15,6 +15,11 @@ void aim_at(GameObject& self, const GameObject& target, Vec2& movement);
 // and one after a hit (sprite hidden) would go on unseen, so either goes back to its pool.
 void return_if_stranded(GameObject& self, Vec2 movement);
 
+// After a hit: out of sight at the parking spot until the projectile returns to its pool, and
+// out of every contact from now on, as if it had returned: nothing there answers one (only other
+// parked projectiles wait there, and a projectile answers only the ground, or a tornado a unit).
+void park(Engine& engine, GameObject& self);
+
 // One physics step of flight.
 void fly(Engine& engine, Rigidbody2D* body, Vec2 direction, float speed);
 

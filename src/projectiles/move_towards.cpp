@@ -69,8 +69,7 @@ void MoveTowards::FindClosestEnemyAI() {
   } else {
     Attack();
   }
-  self.set_position(kParkingPosition);
-  if (auto* sr = get_component<SpriteRenderer>()) sr->visible = false;
+  park(engine(), self);
   start_routine(ArrowDestroy());
 }
 

@@ -67,8 +67,7 @@ void MoveTowardsEnemy::FindClosestEnemyAI() {
   }
   if (best > kHitDistanceSq || !self.compare_tag("Arrow")) return;
   Attack();
-  self.set_position(kParkingPosition);
-  if (auto* sr = get_component<SpriteRenderer>()) sr->visible = false;
+  park(engine(), self);
   start_routine(ArrowDestroy());
 }
 

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "battle/level_manager.h"
 #include "combat/combat_world.h"
+#include "combat/enemy.h"
 #include "combat/enemy_health.h"
 #include "combat/player_health.h"
+#include "combat/warrior.h"
+#include "content/game_world.h"
 
 namespace lk::test {
 namespace {
@@ -257,6 +262,152 @@ TEST(TakenBoxes, AnswersExactlyAsTheWalkOverEveryBox) {
   }
   // The grid answered most questions without finding the boxes again.
   EXPECT_LT(rebuilds * 2, questions);
+}
+
+// A text that turns and shrinks its own object (a critical one) tells the boxes, which then skip
+// their look for changes: they still answer as the walk does, about its old place and its new one.
+TEST(TakenBoxes, AnswerAsTheWalkAfterATextChangedOnlyItself) {
+  Skirmish b("Lane", 3);
+  std::vector<GameObject*> fighters;
+  for (int i = 0; i < 4; ++i)
+    fighters.push_back(b.spawn(i % 2 ? "enemies/grunt" : "units/warrior", {i * 2.0f - 3, -6, 0}));
+  for (GameObject* f : fighters)
+    for (const char* t : kTexts) b->clone(b->content().prefab(t), f->position(), Quat{}, f);
+  b.frames(1);
+  std::vector<FloatingText*> texts;
+  for_each_text(*b, [&](FloatingText& t) { texts.push_back(&t); });
+  ASSERT_EQ(texts.size(), 16u);
+  TakenBoxes& taken = TakenBoxes::of(*b);
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    FloatingText& t = *texts[k];
+    FloatingText& asker = *texts[(k + 1) % texts.size()];
+    taken.refresh();
+    WorldBox was, now;
+    ASSERT_TRUE(box_of(*b, t.game_object(), was));
+    const uint64_t before = b->watched_moves();
+    t.game_object().set_local_scale({0.6f, 0.6f, 0.6f});
+    t.game_object().set_local_euler({0, k % 2 ? 180.0f : 0.0f, 20});
+    taken.changed_itself(t, before);
+    ASSERT_TRUE(box_of(*b, t.game_object(), now));
+    taken.refresh();
+    const WorldBox questions[] = {
+        was,
+        now,
+        {was.x0, was.y0, now.x0, was.y1},  // the parts of the old box the new one left
+        {now.x1, was.y0, was.x1, was.y1},
+        {was.x0, was.y0, was.x1, now.y0},
+        {was.x0, now.y1, was.x1, was.y1},
+    };
+    for (const WorldBox& q : questions)
+      ASSERT_EQ(taken.covers_any(q, asker), walk(*b, q, asker))
+          << "text " << k << " box " << q.x0 << "," << q.y0 << " " << q.x1 << "," << q.y1;
+  }
+}
+
+// Fighters standing still, so that no watched object moves, while their texts run out one after
+// another, a health goes with its label kept, and a label's object goes with its health kept:
+// the boxes answer as the walk does after every frame (a label gone counts as gone).
+TEST(TakenBoxes, AnswerAsTheWalkWhileLabelsAndTheirOwnersGoUnmoved) {
+  Skirmish b("Lane", 3);
+  std::vector<GameObject*> fighters;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* f = b.spawn(i % 2 ? "enemies/grunt" : "units/warrior", {i * 1.5f - 3, -6, 0});
+    if (auto* e = f->get_component<Enemy>()) e->set_enabled(false);
+    if (auto* w = f->get_component<Warrior>()) w->set_enabled(false);
+    fighters.push_back(f);
+  }
+  b.frames(1);
+  TakenBoxes& taken = TakenBoxes::of(*b);
+  FloatingText* keeper = nullptr;  // a text on no fighter, alive throughout, asks
+  for (int frame = 0; frame < 80; ++frame) {
+    if (frame % 3 == 0 && frame < 45)
+      for (GameObject* f : fighters)
+        b->clone(b->content().prefab(kTexts[frame % 4]), f->position(), Quat{}, f);
+    if (frame == 20) b->destroy(fighters[1]->get_component<EnemyHealth>());
+    if (frame == 30)
+      b->destroy(&fighters[0]->get_component<playerHealth>()->PlayerHealth->game_object());
+    if (!keeper) {
+      b->clone(b->content().prefab(kTexts[0]), {8, 8, 0}, Quat{});
+      b.frames(1);
+      for_each_text(*b, [&](FloatingText& t) {
+        if (!t.game_object().parent() || !t.game_object().parent()->parent()) keeper = &t;
+      });
+      ASSERT_NE(keeper, nullptr);
+    }
+    b.frames(1);
+    taken.refresh();
+    std::vector<WorldBox> boxes;
+    auto keep = [&](const Text* t) {
+      WorldBox w;
+      if (t && box_of(*b, t->game_object(), w)) boxes.push_back(w);
+    };
+    for_each_text(*b, [&](const FloatingText& t) { keep(t.txt.get()); });
+    for_each_label(*b, keep);
+    for (const WorldBox& q : boxes)
+      ASSERT_EQ(taken.covers_any(q, *keeper), walk(*b, q, *keeper)) << "frame " << frame;
+  }
+}
+
+// The shipped battle lays out its units' health labels every frame (HealthLabels): a label rises
+// over one placed before it and its rect follows its number's width, while its unit stands still.
+// Two warriors side by side, the boxes current; then one change, a frame, and the questions.
+struct StillUnitCase {
+  const char* what;
+  void (*change)(playerHealth& first, playerHealth& second);
+};
+
+TEST(TakenBoxes, SeeAStillUnitsLabelWhereItsLayoutPutItThisFrame) {
+  const StillUnitCase cases[] = {
+      {"raised over a unit that came to stand on its spot",
+       [](playerHealth& first, playerHealth& second) {
+         first.game_object().set_position(second.game_object().position());
+       }},
+      {"narrowed to a one-digit number",
+       [](playerHealth&, playerHealth& second) { second.currentHealth = 5; }},
+  };
+  for (const StillUnitCase& c : cases) {
+    Game g;
+    g.w->start(25);
+    g.w.frames(2);
+    LevelManager* lm = LevelManager::Instance();
+    ASSERT_NE(lm, nullptr);
+    lm->myGold = 100000;
+    lm->SpawnWarrior();
+    lm->SpawnWarrior();
+    g.w.frames(1);
+    std::vector<playerHealth*> units;
+    for (playerHealth* h : g.w->find_all<playerHealth>())
+      if (h->game_object().layer() == 8) units.push_back(h);
+    ASSERT_EQ(units.size(), 2u);
+    units[0]->game_object().set_position({-4, -6.5f, 0});
+    units[1]->game_object().set_position({0, -6.5f, 0});
+    g.w.frames(1);
+    // A damage text far off, with no number, asks for the boxes as texts do.
+    GameObject* text = g.w->clone(g.w->content().prefab("ui/damage_player"), {40, 40, 0}, Quat{});
+    g.w.frames(1);
+    auto* self = text->get_component_in_children<TextPopupPlayer>();
+    ASSERT_NE(self, nullptr);
+    const GameObject& label = units[1]->PlayerHealth->game_object();
+    WorldBox before, after;
+    ASSERT_TRUE(box_of(*g.w, label, before));
+    TakenBoxes& taken = TakenBoxes::of(*g.w);
+    taken.refresh();
+
+    c.change(*units[0], *units[1]);
+    g.w.frames(1);
+    ASSERT_TRUE(box_of(*g.w, label, after));
+    ASSERT_FALSE(std::memcmp(&before, &after, sizeof before) == 0) << c.what << ": laid out anew";
+    taken.refresh();
+    const WorldBox questions[] = {
+        before,
+        after,
+        {after.x1, before.y0, before.x1, before.y1},  // where the wider number reached
+        {before.x0, before.y1, before.x1, after.y1},  // where the raised label reaches
+    };
+    for (const WorldBox& q : questions)
+      EXPECT_EQ(taken.covers_any(q, *self), walk(*g.w, q, *self))
+          << c.what << ": box " << q.x0 << "," << q.y0 << " " << q.x1 << "," << q.y1;
+  }
 }
 
 }  // namespace

@@ -64,6 +64,26 @@ TEST(MoveTowards, AfterAHitItWaitsHiddenAtTheParkingPlaceThenIsFreeAgain) {
   EXPECT_EQ(ObjectPool::Instance()->GetPooledObject(), arrow);
 }
 
+TEST(MoveTowards, ParkedItMeetsNothingAndOnceBackFromThePoolItMeetsTheGroundAgain) {
+  Skirmish b;
+  GameObject* enemy = b.spawn("enemies/grunt", {0, -6, 0});
+  GameObject* arrow = launch<ObjectPool>({0.4f, -6, 0});
+  ASSERT_EQ(arrow->position(), kParkingPosition);
+  b.frames(1);
+  const Vec3 at = arrow->position();
+  EXPECT_TRUE(b->physics().overlap_circle_all({at.x, at.y}, 1).empty());
+  b.seconds(0.15f);
+  ASSERT_FALSE(arrow->active_self());
+  // Launched again just above the ground, with its enemy far below.
+  enemy->set_position({0, -14, 0});
+  enemy->get_component<Enemy>()->set_enabled(false);
+  ASSERT_EQ(launch<ObjectPool>({0, -8.8f, 0}), arrow);
+  b.seconds(0.1f);
+  EXPECT_TRUE(arrow->active_self());
+  b.seconds(0.25f);
+  EXPECT_FALSE(arrow->active_self());
+}
+
 TEST(MoveTowards, AimsOnceAndFliesStraightAtItsSpeed) {
   Skirmish b;
   GameObject* enemy = b.spawn("enemies/grunt", {6, -2, 0});

@@ -54,7 +54,7 @@ void Box2DWorld::add_pair(ShapeId a, ShapeId b) {
   if (sa->body == sb->body || !may_meet(*sa, *sb)) return;
   if (pairs_.find(PairTable::key(a, b)) != kNoContact) return;
   // Box2D tests a box against a circle, never a circle against a box.
-  if (!sa->is_box && sb->is_box) std::swap(a, b);
+  if (!sa->is_box() && sb->is_box()) std::swap(a, b);
   create_contact(a, b);
 }
 

@@ -65,12 +65,12 @@ PhysicsWorld::ShapeId Box2DWorld::add_shape(BodyId body, const ShapeDesc& desc) 
     rec.circle.m_p = to_b2(desc.offset);
     rec.circle.m_radius = std::max(desc.radius, 0.0f) * kScale;
   } else {
-    rec.is_box = true;
-    rec.box.SetAsBox(std::max(desc.size.x * 0.5f, 0.0f) * kScale,
-                     std::max(desc.size.y * 0.5f, 0.0f) * kScale, to_b2(desc.offset), 0);
+    rec.box = std::make_unique<BoxShape>();
+    rec.box->SetAsBox(std::max(desc.size.x * 0.5f, 0.0f) * kScale,
+                      std::max(desc.size.y * 0.5f, 0.0f) * kScale, to_b2(desc.offset), 0);
     // The skin only serves contact response, which never happens here; without it the overlap
     // test is exact at the box's edges and corners.
-    rec.box.m_radius = 0;
+    rec.box->m_radius = 0;
   }
   const ShapeId id = shapes_.add(std::move(rec));
   b->shapes.push_back(id);
@@ -84,8 +84,7 @@ void Box2DWorld::remove_shape(ShapeId id) {
   if (!s) return;
   destroy_contacts(id);
   destroy_proxy(*s);
-  std::vector<ShapeId>& list = bodies_.get(s->body)->shapes;
-  list.erase(std::find(list.begin(), list.end(), id));
+  bodies_.get(s->body)->shapes.erase(id);
   shapes_.remove(id);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/backend/box2d/pair_table.h"
+#include "platform/backend/box2d/shape_list.h"
 #include "platform/physics_world.h"
 #include "platform/slot_table.h"
 
@@ -83,7 +84,7 @@ class Box2DWorld final : public PhysicsWorld {
     Vec2 position;
     Vec2 requested;
     float angle = 0;  // radians
-    std::vector<ShapeId> shapes;
+    ShapeList shapes;
     bool has_rigidbody = true;
     bool enabled = true;
     bool move_pending = false;
@@ -98,18 +99,20 @@ class Box2DWorld final : public PhysicsWorld {
       }
     }
   };
+  // What the pair search and the contacts read first, then a circle's geometry: most shapes are
+  // circles, and a box (far larger) kept apart leaves every record within a cache line or two.
   struct Shape {
-    b2CircleShape circle;
-    BoxShape box;
-    bool is_box = false;
     BodyId body = 0;
-    uint64_t user = 0;
-    int layer = 0;
-    bool is_trigger = false;
     int32 proxy = b2_nullNode;            // in the tree of its layer
     uint32_t first_contact = kNoContact;  // this shape's contacts, linked through Contact::next
+    int layer = 0;
+    bool is_trigger = false;
+    uint64_t user = 0;
+    b2CircleShape circle;
+    std::unique_ptr<BoxShape> box;
+    bool is_box() const { return box != nullptr; }
     const b2Shape& geometry() const {
-      return is_box ? static_cast<const b2Shape&>(box) : static_cast<const b2Shape&>(circle);
+      return box ? static_cast<const b2Shape&>(*box) : static_cast<const b2Shape&>(circle);
     }
   };
   // One pair of shapes whose fat boxes overlap and that may meet; side 0 is Box2D's shape A.
