@@ -33,21 +33,23 @@ LEVELS = [
                     ("caster1", 6, 0.09, 20)]),
     (420, 230, 0, [("grunt_elite", 14, 0.36, 2), ("knight", 14, 0.26, 6), ("archer", 8, 0.13, 10),
                     ("caster2", 6, 0.09, 20)]),
-    (440, 270, 0, [("grunt_elite", 17, 0.39, 2), ("brute", 12, 0.15, 8), ("caster1", 6, 0.11, 12),
+    (440, 190, 0, [("grunt_elite", 17, 0.39, 2), ("brute", 12, 0.15, 8), ("caster1", 6, 0.11, 12),
                     ("caster2", 6, 0.11, 24)]),
-    # Stormcallers at 15 cost the order that fills many tower slots; fewer archers spare the other.
-    (440, 2440, 0, [("knight", 32, 0.37, 2), ("brute", 19, 0.15, 8), ("archer", 15, 0.15, 10),
-                    ("stormcaller", 2, 0.05, 40)]),
+    # Gustcallers (a tornado caster's reach, 11, which only level-4 archers match) cost the order
+    # that fills many tower slots, ogres the other: 15, 16 and 18 field two or three, no more (a
+    # third at 18 walls the cheapest-first order).
+    (440, 2520, 0, [("knight", 32, 0.37, 2), ("brute", 19, 0.15, 8), ("archer", 17, 0.15, 10),
+                    ("m_gustcaller", 2, 0.05, 40)]),
     (460, 800, 1, [("grunt_elite", 37, 0.44, 2), ("knight_elite", 16, 0.18, 10),
-                    ("caster2", 14, 0.13, 12), ("caster3", 14, 0.08, 30)]),
+                    ("caster2", 14, 0.13, 12), ("m_gustcaller", 3, 0.08, 30)]),
     (460, 850, 1, [("knight_elite", 21, 0.3, 2), ("brute", 17, 0.16, 8),
                     ("archer_elite", 9, 0.12, 10), ("caster3", 11, 0.11, 20)]),
     (480, 900, 1, [("grunt_elite", 64, 0.48, 2), ("brute", 42, 0.19, 8),
-                    ("caster1_elite", 21, 0.13, 12), ("ogre", 15, 0.06, 35)]),
-    # 19 pays little and 20 pays it back, so that most arrive at 20 without the seventh tower.
+                    ("caster1_elite", 21, 0.13, 12), ("m_gustcaller", 2, 0.06, 35)]),
+    # 19 pays little and 20 pays it back: both orders reach 20 a purchase short.
     (480, 440, 1, [("knight_elite", 12, 0.33, 2), ("brute_elite", 9, 0.15, 8),
                     ("archer_elite", 4, 0.14, 10), ("caster3", 6, 0.13, 18)]),
-    (500, 1650, 1, [("grunt_elite", 41, 0.53, 2), ("knight_elite", 26, 0.33, 6),
+    (500, 1650, 1, [("grunt_elite", 39, 0.53, 2), ("knight_elite", 26, 0.33, 6),
                      ("caster4", 14, 0.13, 15), ("ogre", 12, 0.08, 30)]),
     (500, 1040, 1, [("knight_elite", 23, 0.37, 2), ("brute_elite", 12, 0.17, 8),
                      ("caster2_elite", 6, 0.14, 12), ("caster4", 6, 0.13, 22)]),
