@@ -39,13 +39,13 @@ LEVELS = [
     # that fills many tower slots, ogres the other: 15, 16 and 18 field two or three, no more (a
     # third at 18 walls the cheapest-first order).
     (440, 2520, 0, [("knight", 32, 0.37, 2), ("brute", 19, 0.15, 8), ("archer", 17, 0.15, 10),
-                    ("m_gustcaller", 2, 0.05, 40)]),
+                    ("gustcaller", 2, 0.05, 40)]),
     (460, 800, 1, [("grunt_elite", 37, 0.44, 2), ("knight_elite", 16, 0.18, 10),
-                    ("caster2", 14, 0.13, 12), ("m_gustcaller", 3, 0.08, 30)]),
+                    ("caster2", 14, 0.13, 12), ("gustcaller", 3, 0.08, 30)]),
     (460, 850, 1, [("knight_elite", 21, 0.3, 2), ("brute", 17, 0.16, 8),
                     ("archer_elite", 9, 0.12, 10), ("caster3", 11, 0.11, 20)]),
     (480, 900, 1, [("grunt_elite", 64, 0.48, 2), ("brute", 42, 0.19, 8),
-                    ("caster1_elite", 21, 0.13, 12), ("m_gustcaller", 2, 0.06, 35)]),
+                    ("caster1_elite", 21, 0.13, 12), ("gustcaller", 2, 0.06, 35)]),
     # 19 pays little and 20 pays it back: both orders reach 20 a purchase short.
     (480, 440, 1, [("knight_elite", 12, 0.33, 2), ("brute_elite", 9, 0.15, 8),
                     ("archer_elite", 4, 0.14, 10), ("caster3", 6, 0.13, 18)]),
