@@ -61,6 +61,11 @@ void heap_tune_for_window() {
     // together, and the next scene's would otherwise stack on top of them.
     set_decay("dirty_decay_ms", 0);
     set_decay("muzzy_decay_ms", 0);
+    // The window's thread, which makes and frees nearly everything, keeps no cache of small
+    // blocks of its own: in 10-minute campaign windows such caches held about 1 MB more at
+    // each return to the menu. Headless runs keep theirs, for speed.
+    bool cache = false;
+    mallctl("thread.tcache.enabled", nullptr, nullptr, &cache, sizeof cache);
     return;
   }
 #ifdef __GLIBC__
