@@ -4,9 +4,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <sys/types.h>
-
-#include <string>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // jemalloc's control entry, present only when the game is linked with it: a weak reference
@@ -18,21 +15,6 @@ static int (*const mallctl)(const char*, void*, std::size_t*, void*, std::size_t
 #endif
 
 namespace lk {
-namespace {
-
-// Every arena's, and the default of those made later.
-void set_decay(const char* what, ssize_t ms) {
-  mallctl((std::string("arenas.") + what).c_str(), nullptr, nullptr, &ms, sizeof ms);
-  unsigned arenas = 0;
-  std::size_t len = sizeof arenas;
-  if (mallctl("arenas.narenas", &arenas, &len, nullptr, 0) != 0) return;
-  for (unsigned i = 0; i < arenas; ++i) {
-    std::string name = "arena." + std::to_string(i) + "." + what;
-    mallctl(name.c_str(), nullptr, nullptr, &ms, sizeof ms);
-  }
-}
-
-}  // namespace
 
 bool heap_is_jemalloc() {
   return mallctl != nullptr;
@@ -57,13 +39,12 @@ std::int64_t heap_live_bytes() {
 
 void heap_tune_for_window() {
   if (heap_is_jemalloc()) {
-    // Freed pages go back at once instead of after ten seconds: a scene's pictures are freed
-    // together, and the next scene's would otherwise stack on top of them.
-    set_decay("dirty_decay_ms", 0);
-    set_decay("muzzy_decay_ms", 0);
+    // Freed pages go back as jemalloc's decay finds them unused (ten seconds), and all at once
+    // at each scene change (heap_give_back). Handing each back as it is freed instead cost the
+    // frame that enters a battle about 10 ms, the menu's pictures being freed then.
     // The window's thread, which makes and frees nearly everything, keeps no cache of small
-    // blocks of its own: in 10-minute campaign windows such caches held about 1 MB more at
-    // each return to the menu. Headless runs keep theirs, for speed.
+    // blocks of its own: what such a cache holds keeps its pages from going back. Headless
+    // runs keep theirs, for speed.
     bool cache = false;
     mallctl("thread.tcache.enabled", nullptr, nullptr, &cache, sizeof cache);
     return;
