@@ -10,6 +10,9 @@ namespace lk {
 namespace {
 
 TEST(Heap, LiveBytesCountABlockWhileItIsHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's memory is not the game's";
+#endif
   const std::int64_t before = heap_live_bytes();
   if (before == 0) GTEST_SKIP() << "this allocator tells no figure";
   constexpr std::size_t kBlock = 4u << 20;
