@@ -13,7 +13,7 @@ fi
 
 packages=(g++ cmake make pkg-config libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev
-  libpng-dev fonts-dejavu-core xvfb xauth xdotool)
+  libpng-dev libjemalloc-dev fonts-dejavu-core xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

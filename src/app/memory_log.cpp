@@ -1,11 +1,10 @@
 #include "app/memory_log.h"
 
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <fstream>
 #include <sstream>
+
+#include "platform/heap.h"
 
 namespace lk {
 
@@ -24,10 +23,7 @@ std::optional<ResidentSize> resident_size() {
     if (key == "VmHWM:") r.hwm_kb = kb;
   }
   if (!seen) return std::nullopt;
-#ifdef __GLIBC__
-  const struct mallinfo2 m = mallinfo2();
-  r.heap_kb = static_cast<int64_t>((m.uordblks + m.hblkhd) / 1024);
-#endif
+  r.heap_kb = heap_live_bytes() / 1024;
   return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The picture files a scene shows by itself: sprites named in the scene file and in the
-// templates it instantiates (not those of templates it only refers to, which appear later).
+// templates it instantiates (not those of templates it only refers to, which appear later, nor
+// those of objects inactive in the file, which wait to be shown).
 #include <string>
 #include <vector>
 

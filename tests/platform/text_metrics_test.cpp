@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/heap.h"
 #include "platform/log.h"
 
 namespace lk {
@@ -122,6 +123,22 @@ TEST(TextMetrics, InkDecidesTheHeightThatFits) {
   // Ink low in the picture runs out at the bottom first.
   TextExtent low{{50, 20}, 10, 20};
   EXPECT_FALSE(low.fits({50, 18}));
+}
+
+// Counters and timers make new texts all battle long: what is remembered of their measures stays
+// small, instead of growing into scattered blocks that outlive the battles they came from.
+TEST(TextMetrics, RemembersABoundedNumberOfMeasures) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's memory is not the game's";
+#endif
+  Log log;
+  std::unique_ptr<TextMetrics> metrics = TextMetrics::create(log);
+  metrics->measure(kFont, 20, "warm");  // the font opened once
+  const std::int64_t before = heap_live_bytes();
+  if (before == 0) GTEST_SKIP() << "this allocator tells no figure";
+  const std::string padding(40, 'x');  // a text long enough to be a block of its own
+  for (int i = 0; i < 20000; ++i) metrics->measure(kFont, 20, padding + std::to_string(i));
+  EXPECT_LT(heap_live_bytes() - before, 400 << 10);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "platform/backend/sdl/painter.h"
 
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <numbers>
 #include <string_view>
 #include <unordered_set>
+
+#include "platform/heap.h"
 
 namespace lk::sdl {
 namespace {
@@ -33,20 +32,7 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* software_target, Log& log)
     : renderer_(renderer),
       target_(software_target),
       images_(software_target ? nullptr : renderer, log) {
-#ifdef __GLIBC__
-  // Pictures and their copies come and go by the megabyte. A fixed threshold keeps every
-  // buffer from 64 KiB up in a mapping of its own, handed back whole when freed; glibc's
-  // moving one would soon put them on the heap, which keeps its high-water mark for good.
-  if (software_target) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-  // Every thread that allocates (the loader's worker, the decoders, SDL's own) would get a heap
-  // of its own, each with its own high-water mark; two are plenty for a few decodes at once.
-  if (software_target) mallopt(M_ARENA_MAX, 2);
-  // Small frees merge with their free neighbours at once instead of waiting in fast bins, so
-  // the holes each scene leaves join up before the next scene's allocations split them; over
-  // five-minute campaign windows the resident size at each return to the menu rose about a
-  // third less.
-  if (software_target) mallopt(M_MXFAST, 0);
-#endif
+  if (software_target) heap_tune_for_window();
 }
 
 void Painter::paint(const DrawList& list) {
@@ -138,9 +124,7 @@ void Painter::let_go_of_undrawn(bool keep_waiting) {
   images_.trim(
       frame_, [&](const Image& image) { variants_.forget(image); }, keep_waiting);
   variants_.sweep_unused_since(frame_);
-#ifdef __GLIBC__
-  malloc_trim(0);  // many small pictures were freed: hand their pages back
-#endif
+  heap_give_back();  // many small pictures were freed: hand their pages back
 }
 
 void Painter::preload_sprites(const DrawList& list, std::size_t from) {

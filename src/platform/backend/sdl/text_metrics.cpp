@@ -45,7 +45,9 @@ class SdlTextMetrics final : public TextMetrics {
   }
 
  private:
-  static constexpr std::size_t kMemo = 4096;
+  // A battle's frame measures a few hundred texts; each remembered one costs about 250 bytes,
+  // made during a battle and outliving it, so more of them only scattered the heap.
+  static constexpr std::size_t kMemo = 1024;
   sdl::FontCache fonts_;
   std::map<MeasureKey, TextExtent, MeasureLess> sizes_;
 };
