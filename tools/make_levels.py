@@ -67,12 +67,14 @@ LEVELS = [
                      ("caster4_elite", 9, 0.19, 12), ("stormcaller", 3, 0.1, 20)]),
     (560, 1700, 2, [("grunt_elite", 58, 0.77, 2), ("ogre_elite", 12, 0.11, 20),
                      ("archer_elite", 35, 0.31, 8), ("stormcaller", 3, 0.12, 16)]),
-    (580, 1770, 2, [("knight_elite", 34, 0.5, 2), ("brute_elite", 23, 0.28, 8),
+    # 28 and 30 open with their first wave packed: a thin army of strong units lets it through
+    # to the tower, a broad one holds it.
+    (580, 1770, 2, [("knight_elite", 34, 0.9, 2), ("brute_elite", 23, 0.28, 8),
                      ("caster3_elite", 16, 0.21, 10), ("stormcaller", 3, 0.08, 20)]),
-    # 29: the grunts arrive packed, two a second.
-    (580, 1820, 2, [("grunt_elite", 67, 2.0, 2), ("knight_elite", 46, 0.61, 6),
-                     ("ogre_elite", 14, 0.13, 20), ("caster5_elite", 14, 0.14, 16)]),
-    (600, 2240, 2, [("brute_elite", 19, 0.33, 2), ("ogre_elite", 11, 0.12, 12),
+    # 29: the grunts arrive packed, 1.9 a second (2 walls a thin army); stormcallers behind them.
+    (580, 1820, 2, [("grunt_elite", 67, 1.9, 2), ("knight_elite", 46, 0.61, 6),
+                     ("ogre_elite", 14, 0.13, 20), ("stormcaller", 4, 0.1, 16)]),
+    (600, 2240, 2, [("brute_elite", 19, 0.8, 2), ("ogre_elite", 11, 0.12, 12),
                      ("caster4_elite", 14, 0.23, 14), ("stormcaller", 3, 0.12, 14)]),
 ]
 
