@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/content.h"
+#include "platform/file_read.h"
 
 namespace lk {
 namespace {
@@ -25,17 +26,6 @@ std::string locate(const std::string& root, const std::string& fallback, const s
 json read(const std::string& path) {
   std::ifstream in(path);
   return json::parse(in, nullptr, false);  // a broken file is the engine's to report
-}
-
-// The file's whole text; empty when it cannot be read.
-std::string text_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) return {};
-  return text;
 }
 
 // The names in `"sprite": "NAME"` pairs, found by scanning the text: parsing the whole scene
@@ -67,7 +57,7 @@ std::vector<std::string> start_pictures(const std::string& root, const std::stri
   std::string scene = locate(root, fallback, list["scenes"][0].get<std::string>());
   if (scene.empty()) return {};
   std::vector<std::string> names, files;
-  sprites_in(text_of(scene), names);
+  sprites_in(read_whole_file(scene), names);
   for (const std::string& name : names)
     if (std::string file = locate(root, fallback, "sprites/" + name + ".png"); !file.empty())
       files.push_back(file);

@@ -8,6 +8,7 @@
 
 #include "platform/anim_controller.h"
 #include "platform/content_builder.h"
+#include "platform/file_read.h"
 
 namespace lk {
 
@@ -24,18 +25,6 @@ bool read_png_size(const std::string& path, int& w, int& h) {
   w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
   h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
   return true;
-}
-
-// The file's whole text in one string (what cannot be read reads as nothing, which the
-// parser then refuses).
-std::string text_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) return {};
-  return text;
 }
 
 }  // namespace
@@ -82,7 +71,7 @@ json Content::read_json(const std::string& relative, std::string* shown_path) co
   std::string shown = path.empty() ? (fs::path(root_) / relative).string() : path;
   if (shown_path) *shown_path = shown;
   if (path.empty()) throw ContentError(shown + ": file not found");
-  return parse_content_json(text_of(path), shown);
+  return parse_content_json(read_whole_file(path), shown);
 }
 
 void Content::load_build_list() {
