@@ -56,6 +56,18 @@ bool walk(Engine& e, const WorldBox& mine, const FloatingText& self) {
   return hit;
 }
 
+// Every text's and every health label's box, found afresh.
+std::vector<WorldBox> all_boxes(Engine& e) {
+  std::vector<WorldBox> boxes;
+  auto keep = [&](const Text* t) {
+    WorldBox b;
+    if (t && box_of(e, t->game_object(), b)) boxes.push_back(b);
+  };
+  for_each_text(e, [&](const FloatingText& t) { keep(t.txt.get()); });
+  for_each_label(e, keep);
+  return boxes;
+}
+
 const char* const kTexts[] = {"texts/enemy_text", "texts/player_text", "texts/arrow_text",
                               "texts/enemy_arrow_text"};
 
@@ -207,13 +219,7 @@ class RandomFight {
   }
 
   WorldBox near_a_box() {
-    std::vector<WorldBox> boxes;
-    auto keep = [&](const Text* t) {
-      WorldBox b;
-      if (t && box_of(*b_, t->game_object(), b)) boxes.push_back(b);
-    };
-    for_each_text(*b_, [&](const FloatingText& t) { keep(t.txt.get()); });
-    for_each_label(*b_, keep);
+    const std::vector<WorldBox> boxes = all_boxes(*b_);
     if (boxes.empty()) return {0, 0, 1, 1};
     WorldBox b = boxes[rng_() % boxes.size()];
     const float w = b.x1 - b.x0, h = b.y1 - b.y0;
@@ -336,14 +342,7 @@ TEST(TakenBoxes, AnswerAsTheWalkWhileLabelsAndTheirOwnersGoUnmoved) {
     }
     b.frames(1);
     taken.refresh();
-    std::vector<WorldBox> boxes;
-    auto keep = [&](const Text* t) {
-      WorldBox w;
-      if (t && box_of(*b, t->game_object(), w)) boxes.push_back(w);
-    };
-    for_each_text(*b, [&](const FloatingText& t) { keep(t.txt.get()); });
-    for_each_label(*b, keep);
-    for (const WorldBox& q : boxes)
+    for (const WorldBox& q : all_boxes(*b))
       ASSERT_EQ(taken.covers_any(q, *keeper), walk(*b, q, *keeper)) << "frame " << frame;
   }
 }
